@@ -1,0 +1,29 @@
+#!/usr/bin/env bash
+# Runs a command on a private Xvfb display with a small window manager, then tears both down.
+set -euo pipefail
+
+display_number=$(( 90 + RANDOM % 400 ))
+while [ -e "/tmp/.X11-unix/X$display_number" ] || [ -e "/tmp/.X$display_number-lock" ]; do
+    display_number=$(( display_number + 1 ))
+done
+
+Xvfb ":$display_number" -screen 0 1920x1080x24 -nolisten tcp >/dev/null 2>&1 &
+xvfb_pid=$!
+cleanup() {
+    [ -n "${wm_pid:-}" ] && kill "$wm_pid" 2>/dev/null || true
+    kill "$xvfb_pid" 2>/dev/null || true
+    wait 2>/dev/null || true
+}
+trap cleanup EXIT
+
+export DISPLAY=":$display_number"
+for _ in $(seq 1 100); do
+    [ -e "/tmp/.X11-unix/X$display_number" ] && break
+    sleep 0.05
+done
+
+matchbox-window-manager -use_titlebar no >/dev/null 2>&1 &
+wm_pid=$!
+sleep 0.3
+
+"$@"
