@@ -1,0 +1,568 @@
+#include "engine/VintageChorus.h"
+#include "engine/VintageChorusInternal.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+//==============================================================================
+namespace j60
+{
+    const std::complex<double> R_in[5] = {
+        { 251589.0, 0.0 },
+        { -130428.0, -4165.0 },
+        { -130428.0, 4165.0 },
+        { 4634.0, -22873.0 },
+        { 4634.0, 22873.0 },
+    };
+    const std::complex<double> P_in[5] = {
+        { -46580.0, 0.0 },
+        { -55482.0, 25082.0 },
+        { -55482.0, -25082.0 },
+        { -26292.0, -59437.0 },
+        { -26292.0, 59437.0 },
+    };
+    const std::complex<double> R_out[5] = {
+        { 5092.0, 0.0 },
+        { 11256.0, -99566.0 },
+        { 11256.0, 99566.0 },
+        { -13802.0, -24606.0 },
+        { -13802.0, 24606.0 },
+    };
+    const std::complex<double> P_out[5] = {
+        { -176261.0, 0.0 },
+        { -51468.0, 21437.0 },
+        { -51468.0, -21437.0 },
+        { -26276.0, -59699.0 },
+        { -26276.0, 59699.0 },
+    };
+} // namespace j60
+
+const BBD_Filter_Spec bbd_fin_j60 = { 0, 5, j60::R_in, j60::P_in };
+const BBD_Filter_Spec bbd_fout_j60 = { 1, 5, j60::R_out, j60::P_out };
+
+//==============================================================================
+namespace BBD
+{
+    std::vector<std::unique_ptr<Filter_Cache_Entry>> filter_cache;
+    std::mutex filter_cache_mutex;
+
+    // z^y for a real y, as exp (y log z) with the principal logarithm. A pole that underflowed
+    // to zero (sample rates below a few hundred hertz) has no logarithm: 0^0 is 1, else 0.
+    static std::complex<double> complex_power (std::complex<double> z, double y)
+    {
+        if (z == 0.0)
+            return y == 0.0 ? 1.0 : 0.0;
+
+        const double log_magnitude = std::log (std::hypot (z.real(), z.imag()));
+        const double angle = std::atan2 (z.imag(), z.real());
+        const double magnitude = std::exp (y * log_magnitude);
+        return { magnitude * std::cos (y * angle), magnitude * std::sin (y * angle) };
+    }
+
+    void compute_filter (BBD_Filter_Coef& coef, float fs, uint32_t steps, const BBD_Filter_Spec& spec)
+    {
+        const uint32_t M = spec.M;
+        const uint32_t N = steps;
+        const double ts = (double) (1.0f / fs);
+
+        coef.M = M;
+        coef.N = N;
+        coef.G.reset (new std::complex<double>[(size_t) N * M]);
+        coef.P.reset (new std::complex<double>[M]);
+
+        for (uint32_t m = 0; m < M; ++m)
+            coef.P[m] = std::exp (spec.P[m] * ts);
+
+        for (uint32_t s = 0; s < N; ++s)
+        {
+            const double d = N > 1 ? (double) s / (double) (N - 1) : 0.0;
+            std::complex<double>* row = &coef.G[(size_t) s * M];
+
+            for (uint32_t m = 0; m < M; ++m)
+            {
+                if (spec.kind == 0)
+                    row[m] = (ts * spec.R[m]) * complex_power (coef.P[m], d);
+                else
+                    row[m] = (spec.R[m] / spec.P[m]) * complex_power (coef.P[m], 1.0 - d);
+            }
+        }
+
+        double h = 0.0;
+        for (uint32_t m = 0; m < M; ++m)
+            h += (spec.R[m] / spec.P[m]).real();
+        coef.H = -h;
+    }
+
+    const BBD_Filter_Coef& compute_filter_cached (float fs, uint32_t steps, const BBD_Filter_Spec& spec)
+    {
+        {
+            std::lock_guard<std::mutex> lock (filter_cache_mutex);
+            for (const auto& entry : filter_cache)
+                if (entry->fs == fs && entry->steps == steps && entry->spec == &spec)
+                    return entry->coef;
+        }
+
+        // Computed outside the lock; a racing miss appends a twin, and look-ups find the first.
+        auto entry = std::make_unique<Filter_Cache_Entry>();
+        entry->fs = fs;
+        entry->steps = steps;
+        entry->spec = &spec;
+        compute_filter (entry->coef, fs, steps, spec);
+
+        std::lock_guard<std::mutex> lock (filter_cache_mutex);
+        filter_cache.push_back (std::move (entry));
+        return filter_cache.back()->coef;
+    }
+} // namespace BBD
+
+//==============================================================================
+void BBD_Line::setup (double fs, uint32_t ns, const BBD_Filter_Spec& fi, const BBD_Filter_Spec& fo)
+{
+    jassert (fi.M <= max_sections && fo.M <= max_sections);
+
+    if (memory.capacity() < stage_capacity)
+        memory.reserve (stage_capacity);
+
+    fin = &BBD::compute_filter_cached ((float) fs, BBD::filter_steps, fi);
+    fout = &BBD::compute_filter_cached ((float) fs, BBD::filter_steps, fo);
+
+    const auto zeros = [] (uint32_t n) { return std::make_unique<std::complex<double>[]> (n); };
+    xin = zeros (fin->M);
+    out_incr = zeros (fout->M);
+    xout = zeros (fout->M);
+
+    stages = ns;
+    memory.assign (ns, 0.0f);
+    clear();
+}
+
+void BBD_Line::clear()
+{
+    std::fill (memory.begin(), memory.end(), 0.0f);
+    write_index = 0;
+    clock_phase = 0.0;
+    tick_counter = 0;
+    last_stage = 0.0;
+
+    if (fin != nullptr && fout != nullptr)
+    {
+        std::fill_n (xin.get(), fin->M, 0.0);
+        std::fill_n (out_incr.get(), fout->M, 0.0);
+        std::fill_n (xout.get(), fout->M, 0.0);
+    }
+}
+
+// The clock ticks of one sample. The complex arithmetic is written out by hand on [re, im] lane
+// pairs: the same operations in the same order as the complex type performs them, without its
+// checks for infinities, which cost more than the arithmetic here. Ticks run in batches so that
+// neighbouring ticks need not wait for one another; each value is still computed exactly as in
+// tick order, so the samples are those of the plain model. The section count is a template
+// argument for the model's filters (0: read it from the coefficients).
+namespace
+{
+    using lanes = double __attribute__ ((vector_size (16))); // [re, im]
+
+    constexpr uint32_t tick_batch = 64; // input-output pairs
+
+    inline lanes load_lanes (const std::complex<double>* p)
+    {
+        lanes v;
+        std::memcpy (&v, p, sizeof (v));
+        return v;
+    }
+
+    inline void store_lanes (std::complex<double>* p, lanes v)
+    {
+        std::memcpy (static_cast<void*> (p), &v, sizeof (v));
+    }
+} // namespace
+
+template <uint32_t Min, uint32_t Mout>
+void BBD_Line::run_ticks (uint32_t first, uint32_t count, double phi0, double q)
+{
+    const uint32_t min_ = Min != 0 ? Min : fin->M;
+    const uint32_t mout = Mout != 0 ? Mout : fout->M;
+    constexpr uint32_t nin = Min != 0 ? Min : BBD_Line::max_sections;
+    constexpr uint32_t nout = Mout != 0 ? Mout : BBD_Line::max_sections;
+
+    lanes x[nin];
+    lanes incr[nout];
+    for (uint32_t m = 0; m < min_; ++m)
+        x[m] = load_lanes (&xin[m]);
+    for (uint32_t m = 0; m < mout; ++m)
+        incr[m] = load_lanes (&out_incr[m]);
+
+    float* const mem = memory.data();
+    const std::complex<double>* const g_in = fin->G.get();
+    const std::complex<double>* const g_out = fout->G.get();
+    const auto last_row = (int32_t) fin->N - 1; // both filters have the same step count
+    const double span = (double) last_row;
+    const double base = 1.0 - phi0;
+    uint32_t w = write_index;
+    double last = last_stage;
+
+    // Gain interpolation at tick j: the two rows and their weights. d - trunc (d) is written as
+    // a conversion: d lies in [0, 1], so the fractional part and the row index fit an int32.
+    struct weights
+    {
+        int32_t i0[2 * tick_batch], i1[2 * tick_batch];
+        double nu[2 * tick_batch], mu[2 * tick_batch];
+    } k;
+
+    const auto weigh = [&] (double j0, uint32_t n) {
+        for (uint32_t t = 0; t < n; ++t)
+        {
+            double d = (base + (j0 + (double) t)) * q;
+            d -= (double) (int32_t) d;
+            const double pos = d * span;
+            int32_t i0 = (int32_t) pos;
+            const double mu = pos - (double) i0;
+            i0 = std::min (i0, last_row);
+            k.i0[t] = i0;
+            k.i1[t] = std::min (i0 + 1, last_row);
+            k.nu[t] = 1.0 - mu;
+            k.mu[t] = mu;
+        }
+    };
+
+    const auto input_value = [&] (uint32_t t) {
+        const lanes nu { k.nu[t], k.nu[t] };
+        const lanes mu { k.mu[t], k.mu[t] };
+        const std::complex<double>* r0 = g_in + (size_t) k.i0[t] * min_;
+        const std::complex<double>* r1 = g_in + (size_t) k.i1[t] * min_;
+        double s = 0.0;
+        for (uint32_t m = 0; m < min_; ++m)
+        {
+            const lanes p = (nu * load_lanes (r0 + m) + mu * load_lanes (r1 + m)) * x[m];
+            s += p[0] - p[1];
+        }
+        return (float) s;
+    };
+
+    const auto output_step = [&] (uint32_t t, double delta) {
+        const lanes nu { k.nu[t], k.nu[t] };
+        const lanes mu { k.mu[t], k.mu[t] };
+        const lanes dl { delta, delta };
+        const std::complex<double>* r0 = g_out + (size_t) k.i0[t] * mout;
+        const std::complex<double>* r1 = g_out + (size_t) k.i1[t] * mout;
+        for (uint32_t m = 0; m < mout; ++m)
+            incr[m] += (nu * load_lanes (r0 + m) + mu * load_lanes (r1 + m)) * dl;
+    };
+
+    uint32_t j = first;
+    if (j < count && ((tick_counter + j) & 1u) != 0)
+    {
+        weigh ((double) j, 1);
+        const double v = (double) mem[w];
+        output_step (0, v - last);
+        last = v;
+        ++j;
+    }
+
+    // Whole input-output pairs, in batches. A batch writes fewer slots than the chain has, so
+    // its output ticks read values written before it: read those first, then run the input
+    // ticks, then the output ticks. Each value is computed exactly as in tick order.
+    const uint32_t batch = std::min (tick_batch, stages - 1);
+    double v[tick_batch];
+
+    while (j + 1 < count)
+    {
+        const uint32_t pairs = std::min (batch, (count - j) / 2);
+        weigh ((double) j, 2 * pairs);
+
+        for (uint32_t p = 0, slot = w; p < pairs; ++p)
+        {
+            if (++slot == stages)
+                slot = 0;
+            v[p] = (double) mem[slot];
+        }
+
+        for (uint32_t p = 0; p < pairs; ++p)
+        {
+            mem[w] = input_value (2 * p);
+            if (++w == stages)
+                w = 0;
+        }
+
+        for (uint32_t p = 0; p < pairs; ++p)
+        {
+            output_step (2 * p + 1, v[p] - last);
+            last = v[p];
+        }
+
+        j += 2 * pairs;
+    }
+
+    if (j < count)
+    {
+        weigh ((double) j, 1);
+        mem[w] = input_value (0);
+        if (++w == stages)
+            w = 0;
+    }
+
+    for (uint32_t m = 0; m < mout; ++m)
+        store_lanes (&out_incr[m], incr[m]);
+
+    tick_counter += count;
+    write_index = w;
+    last_stage = last;
+}
+
+float BBD_Line::process_single (float input, float clock)
+{
+    const uint32_t min_ = fin->M;
+    const uint32_t mout = fout->M;
+
+    std::fill_n (out_incr.get(), mout, 0.0);
+
+    if (clock > 0.0f)
+    {
+        const double phi0 = clock_phase;
+        const double t = phi0 + (double) clock;
+        const auto k = (uint32_t) t;
+        clock_phase = t - (double) k;
+        const double q = (double) (1.0f / clock);
+
+        const uint32_t first = k > max_ticks_per_sample ? k - max_ticks_per_sample : 0;
+        if (min_ == 5 && mout == 5)
+            run_ticks<5, 5> (first, k, phi0, q);
+        else
+            run_ticks<0, 0> (first, k, phi0, q);
+    }
+
+    const double x = (double) input;
+    double* const xi = reinterpret_cast<double*> (xin.get());
+    const double* const pi = reinterpret_cast<const double*> (fin->P.get());
+    for (uint32_t m = 0; m < min_; ++m)
+    {
+        const double re = xi[2 * m];
+        const double im = xi[2 * m + 1];
+        xi[2 * m] = (pi[2 * m] * re - pi[2 * m + 1] * im) + x;
+        xi[2 * m + 1] = pi[2 * m] * im + pi[2 * m + 1] * re;
+    }
+
+    double y = fout->H * last_stage;
+    double* const xo = reinterpret_cast<double*> (xout.get());
+    const double* const po = reinterpret_cast<const double*> (fout->P.get());
+    const double* const incr = reinterpret_cast<const double*> (out_incr.get());
+    for (uint32_t m = 0; m < mout; ++m)
+    {
+        const double re = xo[2 * m];
+        const double im = xo[2 * m + 1];
+        xo[2 * m] = (po[2 * m] * re - po[2 * m + 1] * im) + incr[2 * m];
+        xo[2 * m + 1] = (po[2 * m] * im + po[2 * m + 1] * re) + incr[2 * m + 1];
+        y += xo[2 * m];
+    }
+
+    return (float) y;
+}
+
+//==============================================================================
+faustChorusImpl::faustChorusImpl()
+    : fHslider0 (tarn::VintageChorus::types[0].rate)
+    , fHslider1 (tarn::VintageChorus::types[0].depth)
+    , fHslider2 (tarn::VintageChorus::types[0].delay)
+    , fHslider3 (tarn::VintageChorus::types[0].phase)
+{
+}
+
+void faustChorusImpl::instanceConstants (int sample_rate)
+{
+    fSampleRate = sample_rate;
+    fConst0 = std::min (192000.0f, (float) std::max (1, fSampleRate));
+    fConst1 = std::exp (-10.0f / fConst0);
+    fConst2 = 1.0f - fConst1;
+    fConst3 = 1.0f / fConst0;
+}
+
+void faustChorusImpl::instanceResetUserInterface()
+{
+    fControl0 = 0.0f;
+    fControl1 = 0.0f;
+}
+
+void faustChorusImpl::instanceClear()
+{
+    for (float* rec : { fRec0, fRec1, fRec2, fRec4, fRec3, fRec5 })
+        rec[0] = rec[1] = 0.0f;
+}
+
+void faustChorusImpl::instanceInit (int sample_rate)
+{
+    instanceConstants (sample_rate);
+    instanceResetUserInterface();
+    instanceClear();
+}
+
+faustObject* faustChorusImpl::clone()
+{
+    return new faustChorus();
+}
+
+void faustChorusImpl::buildUserInterface (UI* ui)
+{
+    ui->declare (&fControl0, "1", "");
+    ui->declare (&fControl1, "2", "");
+}
+
+void faustChorusImpl::compute (int count, float** inputs, float** outputs)
+{
+    if (count <= 0)
+        return;
+
+    const float* input0 = inputs[0];
+    float* output0 = outputs[0];
+    float* output1 = outputs[1];
+    BBD_Line& left = extra().bbd[0];
+    BBD_Line& right = extra().bbd[1];
+
+    const float fSlow0 = fConst2 * fHslider0;
+    const float fSlow1 = fConst2 * (fHslider2 / 1000.0f);
+    const float fSlow2 = fConst2 * ((fHslider1 + fHslider2) / 1000.0f);
+    const float fSlow3 = fConst2 * (fHslider3 / 180.0f);
+    const double fSlowRate = (double) (1.0f / (float) fSampleRate);
+
+    for (int i = 0; i < count; ++i)
+    {
+        const float fTemp0 = input0[i];
+        fRec0[0] = fConst1 * fRec0[1] + fConst2;
+        fRec1[0] = fConst1 * fRec1[1] + fSlow1;
+        fRec2[0] = fConst1 * fRec2[1] + fSlow2;
+        const float fTemp1 = fRec3[1] + fConst3 * fRec4[1];
+        fRec3[0] = fTemp1 - std::floor (fTemp1);
+        fRec4[0] = fConst1 * fRec4[1] + fSlow0;
+        const float fTemp2 = 1.0f - std::fabs (2.0f * fRec3[0] - 1.0f);
+        const float fTemp3 = fRec2[0] - fRec1[0];
+
+        const float fTemp4 = fRec1[0] + fTemp3 * fTemp2;
+        const auto fStepL = (float) ((512.0 / (double) fTemp4) * fSlowRate);
+        const float fTemp5 = left.process_single (fTemp0, fStepL);
+        output0[i] = (fTemp5 + 0.83f * fTemp0) * fRec0[0] + (1.0f - fRec0[0]) * fTemp0;
+
+        fRec5[0] = fConst1 * fRec5[1] + fSlow3;
+        const float fTemp6 = (1.0f - fRec5[0]) * fTemp2 + fRec5[0] * (1.0f - fTemp2);
+        const float fTemp7 = fRec1[0] + fTemp3 * fTemp6;
+        const auto fStepR = (float) ((512.0 / (double) fTemp7) * fSlowRate);
+        const float fTemp8 = right.process_single (fTemp0, fStepR);
+        output1[i] = (fTemp8 + 0.83f * fTemp0) * fRec0[0] + (1.0f - fRec0[0]) * fTemp0;
+
+        fRec0[1] = fRec0[0];
+        fRec1[1] = fRec1[0];
+        fRec2[1] = fRec2[0];
+        fRec3[1] = fRec3[0];
+        fRec4[1] = fRec4[0];
+        fRec5[1] = fRec5[0];
+    }
+}
+
+//==============================================================================
+void faustChorus::instanceConstants (int sample_rate)
+{
+    faustChorusImpl::instanceConstants (sample_rate);
+    for (auto& line : fExtra.bbd)
+        line.setup ((double) sample_rate, 256, bbd_fin_j60, bbd_fout_j60);
+}
+
+void faustChorus::instanceClear()
+{
+    faustChorusImpl::instanceClear();
+    for (auto& line : fExtra.bbd)
+        line.clear();
+}
+
+void faustChorus::declare (float* zone, const char* key, const char*)
+{
+    if (key[0] == '1')
+        fControlZone0 = zone;
+    else if (key[0] == '2')
+        fControlZone1 = zone;
+}
+
+//==============================================================================
+namespace tarn
+{
+    VintageChorus::VintageChorus()
+        : dsp (std::make_unique<faustChorus>())
+    {
+        dsp->init (44100);
+        dsp->buildUserInterface (dsp.get());
+    }
+
+    VintageChorus::~VintageChorus() = default;
+
+    void VintageChorus::prepare (double sampleRate,
+                                 int samplesPerBlock,
+                                 int numOutputChannels,
+                                 juce::AudioBuffer<float>& dryBuffer,
+                                 int& currentType)
+    {
+        const auto rate = (int) sampleRate;
+        dsp->instanceConstants (rate);
+        dsp->instanceClear();
+        applyType (types[0]);
+        currentType = 0;
+        dryBuffer.setSize (numOutputChannels, samplesPerBlock);
+    }
+
+    void VintageChorus::applyType (const TypeValues& values)
+    {
+        dsp->fHslider0 = values.rate;
+        dsp->fHslider1 = values.depth;
+        dsp->fHslider2 = values.delay;
+        dsp->fHslider3 = values.phase;
+    }
+
+    void VintageChorus::clearSignal()
+    {
+        dsp->instanceClear();
+    }
+
+    void VintageChorus::computeWet (juce::AudioBuffer<float>& buffer, int start, int count)
+    {
+        float* channel0 = buffer.getWritePointer (0, start);
+        float* inputs[] = { channel0 };
+        float* outputs[] = { channel0, buffer.getWritePointer (1, start) };
+        dsp->compute (count, inputs, outputs);
+    }
+
+    void VintageChorus::process (juce::AudioBuffer<float>& buffer, juce::AudioBuffer<float>& dryBuffer)
+    {
+        const int numSamples = buffer.getNumSamples();
+        const int numChannels = buffer.getNumChannels();
+        const int dryChannels = dryBuffer.getNumChannels();
+        const int dryLength = dryBuffer.getNumSamples();
+        const bool stereo = numChannels == 2;
+
+        // Without a dry copy there is nothing to blend with (before the first prepare).
+        if (dryChannels == 0 || dryLength == 0)
+        {
+            if (stereo)
+                computeWet (buffer, 0, numSamples);
+            return;
+        }
+
+        const float wet = mix;
+        const float dry = 1.0f - mix;
+
+        for (int start = 0; start < numSamples; start += dryLength)
+        {
+            const int n = std::min (dryLength, numSamples - start);
+
+            for (int ch = 0; ch < std::min (numChannels, dryChannels); ++ch)
+                dryBuffer.copyFrom (ch, 0, buffer, ch, start, n);
+
+            if (stereo)
+                computeWet (buffer, start, n);
+
+            for (int ch = 0; ch < numChannels; ++ch)
+            {
+                float* out = buffer.getWritePointer (ch, start);
+                const float* in = dryBuffer.getReadPointer (std::min (ch, dryChannels - 1));
+                for (int i = 0; i < n; ++i)
+                    out[i] = wet * out[i] + dry * in[i];
+            }
+        }
+    }
+} // namespace tarn
