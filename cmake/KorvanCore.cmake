@@ -26,6 +26,7 @@ file(GLOB_RECURSE KORVAN_SOURCES CONFIGURE_DEPENDS
     "${PROJECT_SOURCE_DIR}/update/*.cpp" "${PROJECT_SOURCE_DIR}/update/*.h")
 target_sources(korvan_core PRIVATE ${KORVAN_SOURCES})
 set_source_files_properties(${KORVAN_SOURCES} PROPERTIES COMPILE_OPTIONS "-Wall;-Wextra")
+include(EmbedFile)
 
 target_include_directories(korvan_core PUBLIC "${PROJECT_SOURCE_DIR}")
 

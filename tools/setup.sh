@@ -10,7 +10,7 @@ packages=(
     libx11-dev libxext-dev libxinerama-dev libxrandr-dev libxcursor-dev libxrender-dev libxcomposite-dev
     fonts-dejavu-core
     xvfb xauth matchbox-window-manager
-    python3 python3-fonttools python3-pil python3-numpy
+    python3 python3-fonttools python3-shapely python3-pil python3-numpy
 )
 
 missing=()
