@@ -1,0 +1,51 @@
+#pragma once
+
+#include "ui/look/FocusPriorityOwner.h"
+
+#include <juce_gui_basics/juce_gui_basics.h>
+
+namespace tarn
+{
+/** A slider that never takes keyboard focus and, when its text box's editor closes, hands focus
+    to the target of the nearest FocusPriorityOwner above it whose target is set and showing, so
+    key presses reach that target (the on-screen keyboard) again. */
+class FocusDelegatingSlider : public juce::Slider, private juce::Label::Listener
+{
+public:
+    FocusDelegatingSlider()
+    {
+        setWantsKeyboardFocus (false);
+        setMouseClickGrabsKeyboardFocus (false);
+    }
+
+    /** The slider rebuilds its text box on a look-and-feel change; listen to every one it gets.
+        Adding a listener twice has no effect. */
+    void childrenChanged() override
+    {
+        for (auto* child : getChildren())
+            if (auto* label = dynamic_cast<juce::Label*> (child))
+                label->addListener (this);
+    }
+
+private:
+    // Turning the typed text into a value is the slider's own work.
+    void labelTextChanged (juce::Label*) override {}
+
+    void editorHidden (juce::Label*, juce::TextEditor&) override
+    {
+        for (auto* c = getParentComponent(); c != nullptr; c = c->getParentComponent())
+        {
+            if (auto* owner = dynamic_cast<FocusPriorityOwner*> (c))
+            {
+                if (owner->focusTarget != nullptr && owner->focusTarget->isShowing())
+                {
+                    owner->focusTarget->grabKeyboardFocus();
+                    return;
+                }
+            }
+        }
+    }
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (FocusDelegatingSlider)
+};
+} // namespace tarn

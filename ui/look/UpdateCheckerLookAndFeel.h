@@ -1,0 +1,30 @@
+#pragma once
+
+#include "ui/look/CustomLAF.h"
+
+/** The update box's look: its own dark colours and small fixed fonts that do not follow the
+    window's scale. */
+class UpdateCheckerLookAndFeel : public CustomLAF
+{
+public:
+    UpdateCheckerLookAndFeel()
+    {
+        setColour (juce::ResizableWindow::backgroundColourId, LookColours::panel);
+        setColour (juce::Label::textColourId, textColour);
+        setColour (juce::TextButton::buttonColourId, juce::Colour (0xff3a444e));
+        setColour (juce::TextButton::buttonOnColourId, juce::Colour (0xff4a5663));
+        setColour (juce::TextButton::textColourOffId, textColour);
+        setColour (juce::TextButton::textColourOnId, juce::Colours::white);
+    }
+
+    ~UpdateCheckerLookAndFeel() override = default;
+
+    juce::Font getTextButtonFont (juce::TextButton&, int) override { return juce::Font (buttonFontHeight); }
+    juce::Font getLabelFont (juce::Label&) override { return juce::Font (labelFontHeight); }
+
+    static constexpr float buttonFontHeight = 13.0f;
+    static constexpr float labelFontHeight = 13.5f;
+
+private:
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (UpdateCheckerLookAndFeel)
+};
