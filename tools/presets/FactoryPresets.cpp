@@ -18,7 +18,7 @@ namespace
              s.op (3).ratio (2.0f).env (0.001f, 0.25f, 0.3f, 0.1f);
              s.op (4).ratio (0.5f).shape (S::square).level (0.3f).env (0.002f, 0.3f, 1.0f, 0.1f);
              s.op (6).env (0.001f, 0.6f, 0.5f, 0.1f);
-             s.mod (2, 1, 0.68f).mod (3, 2, 0.55f).mod (6, 1, 0.5f).feedback (0.62f);
+             s.mod (2, 1, 0.68f).mod (3, 2, 0.55f).mod (6, 1, 0.45f).feedback (0.55f);
              s.mono (0.03f);
              s.master (3.3f);
          } },
@@ -36,17 +36,17 @@ namespace
              s.op (3).ratio (0.5f).level (0.6f).env (0.002f, 0.3f, 1.0f, 0.08f);
              s.op (4).shape (S::square).level (0.2f).env (0.002f, 0.4f, 0.8f, 0.08f);
              s.op (6).ratio (2.0f).env (0.001f, 0.8f, 0.6f, 0.08f);
-             s.mod (2, 1, 0.6f).mod (6, 1, 0.5f).feedback (0.75f);
+             s.mod (2, 1, 0.6f).mod (6, 1, 0.5f).feedback (0.58f);
              s.mono (0.02f);
              s.master (0.6f);
          } },
         { "Distorted_Bass", [] (Sound& s) {
              s.op (1).level (0.8f).env (0.002f, 0.5f, 0.8f, 0.1f);
-             s.op (2).env (0.001f, 0.5f, 0.7f, 0.1f);
+             s.op (2).ratio (2.0f).env (0.001f, 0.5f, 0.7f, 0.1f);
              s.op (3).ratio (0.5f).level (0.5f).env (0.002f, 0.3f, 1.0f, 0.1f);
              s.op (4).shape (S::saw).level (0.2f).env (0.002f, 0.5f, 0.8f, 0.1f);
-             s.op (6).env (0.001f, 0.5f, 0.8f, 0.1f);
-             s.mod (2, 1, 0.7f).mod (6, 2, 0.55f).feedback (0.8f);
+             s.op (6).ratio (2.0f).env (0.001f, 0.5f, 0.8f, 0.1f);
+             s.mod (2, 1, 0.7f).mod (6, 2, 0.55f).feedback (0.6f);
              s.mono (0.03f);
              s.master (0.6f);
          } },
@@ -218,9 +218,9 @@ namespace
              s.master (3.2f);
          } },
         { "UFO_Hover", [] (Sound& s) {
-             s.op (1).level (0.5f).vel (0.3f).env (1.5f, 2.0f, 0.9f, 2.0f);
+             s.op (1).level (0.57f).vel (0.3f).env (1.5f, 2.0f, 0.9f, 2.0f);
              s.op (2).ratio (1.01f).env (1.5f, 2.0f, 0.9f, 2.0f);
-             s.op (3).ratio (7.13f).level (0.12f).env (2.0f, 2.0f, 0.8f, 2.0f);
+             s.op (3).ratio (7.13f).level (0.14f).env (2.0f, 2.0f, 0.8f, 2.0f);
              s.op (6).ratio (0.5f).env (1.0f, 2.0f, 0.8f, 2.0f);
              s.mod (2, 1, 0.7f).mod (6, 3, 0.4f).feedback (0.5f);
              s.drift (0.8f).chorus (S::chorusII, 0.5f).reverb (0.4f, 6.0f);
@@ -242,7 +242,7 @@ namespace
              s.op (2).ratio (2.0f).env (0.001f, 0.4f, 0.7f, 0.12f);
              s.op (3).shape (S::saw).fine (7.0f).level (0.25f).env (0.002f, 0.4f, 0.8f, 0.12f);
              s.op (6).ratio (2.0f).env (0.001f, 0.4f, 0.8f, 0.12f);
-             s.mod (2, 1, 0.66f).mod (6, 1, 0.55f).feedback (0.62f);
+             s.mod (2, 1, 0.66f).mod (6, 1, 0.55f).feedback (0.58f);
              s.mono (0.03f);
              s.master (5.5f);
          } },
@@ -262,9 +262,9 @@ namespace
              s.master (6.0f);
          } },
         { "Autotuned_Voice", [] (Sound& s) {
-             s.op (1).level (0.6f).env (0.01f, 0.5f, 0.9f, 0.15f);
+             s.op (1).level (0.75f).env (0.01f, 0.5f, 0.9f, 0.15f);
              s.op (2).env (0.01f, 0.5f, 0.8f, 0.15f);
-             s.op (3).ratio (3.0f).level (0.15f).env (0.02f, 0.5f, 0.8f, 0.15f);
+             s.op (3).ratio (3.0f).level (0.19f).env (0.02f, 0.5f, 0.8f, 0.15f);
              s.op (4).ratio (3.0f).env (0.02f, 0.5f, 0.8f, 0.15f);
              s.mod (2, 1, 0.5f).mod (4, 3, 0.45f);
              s.drift (0.05f).chorus (S::chorusI, 0.25f).mono (0.02f);
@@ -281,7 +281,7 @@ namespace
              s.master (2.3f);
          } },
         { "Cute_Lead", [] (Sound& s) {
-             s.op (1).shape (S::triangle).level (0.6f).env (0.005f, 0.4f, 0.8f, 0.12f);
+             s.op (1).shape (S::triangle).level (0.8f).env (0.005f, 0.4f, 0.8f, 0.12f);
              s.op (2).ratio (2.0f).env (0.005f, 0.4f, 0.7f, 0.12f);
              s.mod (2, 1, 0.4f);
              s.chorus (S::chorusI, 0.3f).mono (0.08f);
@@ -292,7 +292,7 @@ namespace
              s.op (2).ratio (1.5f).env (0.001f, 0.3f, 0.8f, 0.1f);
              s.op (3).ratio (0.5f).shape (S::square).level (0.2f).env (0.001f, 0.3f, 0.9f, 0.1f);
              s.op (6).ratio (1.5f).env (0.001f, 0.3f, 0.9f, 0.1f);
-             s.mod (2, 1, 0.7f).mod (6, 2, 0.55f).feedback (0.8f);
+             s.mod (2, 1, 0.7f).mod (6, 2, 0.55f).feedback (0.62f);
              s.mono (0.02f);
              s.master (6.0f);
          } },
@@ -322,7 +322,7 @@ namespace
          } },
         { "Evolution", [] (Sound& s) {
              // Brightness keeps growing while the note is held.
-             s.op (1).level (0.6f).env (0.02f, 1.0f, 0.9f, 0.3f);
+             s.op (1).level (0.8f).env (0.02f, 1.0f, 0.9f, 0.3f);
              s.op (2).ratio (2.0f).env (1.5f, 1.0f, 0.9f, 0.3f);
              s.op (3).ratio (3.01f).env (2.5f, 1.0f, 0.9f, 0.3f);
              s.mod (2, 1, 0.62f).mod (3, 2, 0.4f);
@@ -348,7 +348,7 @@ namespace
          } },
         { "Flower_Field", [] (Sound& s) {
              // A flute: a near-sine with a puff of breath at the start.
-             s.op (1).level (0.7f).env (0.06f, 0.5f, 0.9f, 0.2f);
+             s.op (1).level (0.8f).env (0.06f, 0.5f, 0.9f, 0.2f);
              s.op (2).env (0.05f, 0.5f, 0.8f, 0.2f);
              s.op (4).shape (S::noise).env (0.02f, 0.15f, 0.15f, 0.1f);
              s.mod (2, 1, 0.38f).mod (4, 1, 0.25f);
@@ -388,8 +388,8 @@ namespace
         { "Harsh_Lead", [] (Sound& s) {
              s.op (1).level (0.78f).env (0.002f, 0.3f, 0.9f, 0.1f);
              s.op (2).ratio (3.0f).env (0.001f, 0.3f, 0.7f, 0.1f);
-             s.op (6).ratio (2.0f).env (0.001f, 0.3f, 0.9f, 0.1f);
-             s.mod (2, 1, 0.65f).mod (6, 1, 0.55f).feedback (0.85f);
+             s.op (6).ratio (3.0f).env (0.001f, 0.3f, 0.9f, 0.1f);
+             s.mod (2, 1, 0.65f).mod (6, 1, 0.55f).feedback (0.62f);
              s.mono (0.03f);
              s.master (6.0f);
          } },
@@ -398,7 +398,7 @@ namespace
              s.op (2).ratio (1.41f).env (0.001f, 0.3f, 0.8f, 0.08f);
              s.op (3).ratio (2.83f).env (0.001f, 0.3f, 0.8f, 0.08f);
              s.op (4).shape (S::square).level (0.15f).env (0.001f, 0.3f, 0.9f, 0.08f);
-             s.mod (2, 1, 0.66f).mod (3, 2, 0.5f);
+             s.mod (2, 1, 0.6f).mod (3, 2, 0.5f);
              s.mono (0.02f);
              s.master (6.0f);
          } },
@@ -419,7 +419,7 @@ namespace
              s.master (6.0f);
          } },
         { "Mystery_Lead", [] (Sound& s) {
-             s.op (1).shape (S::triangle).level (0.5f).env (0.02f, 0.6f, 0.85f, 0.3f);
+             s.op (1).shape (S::triangle).level (0.8f).env (0.02f, 0.6f, 0.85f, 0.3f);
              s.op (2).ratio (1.5f).env (0.02f, 0.6f, 0.7f, 0.3f);
              s.mod (2, 1, 0.5f);
              s.drift (0.3f).chorus (S::chorusII, 0.3f).reverb (0.35f, 5.0f).mono (0.12f);
@@ -443,22 +443,22 @@ namespace
              s.master (6.0f);
          } },
         { "Robot_Extinction", [] (Sound& s) {
-             s.op (1).level (0.6f).env (0.001f, 0.4f, 0.85f, 0.12f);
+             s.op (1).level (0.8f).env (0.001f, 0.4f, 0.85f, 0.12f);
              s.op (2).ratio (1.5f).env (0.001f, 0.4f, 0.8f, 0.12f);
              s.op (6).ratio (1.5f).env (0.001f, 0.4f, 0.8f, 0.12f);
-             s.mod (2, 1, 0.72f).mod (6, 2, 0.5f).feedback (0.7f);
+             s.mod (2, 1, 0.72f).mod (6, 2, 0.5f).feedback (0.58f);
              s.drift (0.5f).mono (0.05f);
              s.master (6.0f);
          } },
         { "Sim_Lead", [] (Sound& s) {
-             s.op (1).level (0.6f).env (0.005f, 0.5f, 0.85f, 0.15f);
+             s.op (1).level (0.8f).env (0.005f, 0.5f, 0.85f, 0.15f);
              s.op (2).env (0.005f, 0.5f, 0.7f, 0.15f);
              s.mod (2, 1, 0.55f);
              s.mono (0.05f);
              s.master (6.0f);
          } },
         { "Sorry", [] (Sound& s) {
-             s.op (1).shape (S::triangle).level (0.55f).env (0.05f, 0.8f, 0.85f, 0.4f);
+             s.op (1).shape (S::triangle).level (0.8f).env (0.05f, 0.8f, 0.85f, 0.4f);
              s.op (2).ratio (2.0f).env (0.3f, 0.8f, 0.7f, 0.4f);
              s.mod (2, 1, 0.4f);
              s.drift (0.15f).reverb (0.4f, 5.0f).mono (0.2f);
@@ -475,9 +475,9 @@ namespace
              s.master (2.6f);
          } },
         { "Surprise", [] (Sound& s) {
-             s.op (1).level (0.5f).env (0.003f, 0.6f, 0.8f, 0.15f);
+             s.op (1).level (0.57f).env (0.003f, 0.6f, 0.8f, 0.15f);
              s.op (2).ratio (2.76f).env (0.001f, 0.6f, 0.2f, 0.1f);
-             s.op (3).ratio (3.0f).shape (S::triangle).level (0.2f).env (0.003f, 0.6f, 0.8f, 0.15f);
+             s.op (3).ratio (3.0f).shape (S::triangle).level (0.23f).env (0.003f, 0.6f, 0.8f, 0.15f);
              s.mod (2, 1, 0.55f);
              s.mono (0.03f);
              s.master (6.0f);
@@ -493,7 +493,7 @@ namespace
          } },
         { "Traditions", [] (Sound& s) {
              // A double reed: a strong odd-harmonic modulator and a slow drift in pitch.
-             s.op (1).level (0.5f).env (0.03f, 0.5f, 0.9f, 0.2f);
+             s.op (1).level (0.8f).env (0.03f, 0.5f, 0.9f, 0.2f);
              s.op (2).ratio (3.0f).env (0.03f, 0.5f, 0.8f, 0.2f);
              s.op (3).env (0.03f, 0.5f, 0.8f, 0.2f);
              s.mod (2, 1, 0.58f).mod (3, 1, 0.45f);
@@ -501,9 +501,9 @@ namespace
              s.master (6.0f);
          } },
         { "Warm_Lead", [] (Sound& s) {
-             s.op (1).shape (S::triangle).level (0.55f).env (0.01f, 0.5f, 0.85f, 0.2f);
+             s.op (1).shape (S::triangle).level (0.64f).env (0.01f, 0.5f, 0.85f, 0.2f);
              s.op (2).env (0.01f, 0.5f, 0.7f, 0.2f);
-             s.op (3).ratio (0.5f).level (0.25f).env (0.01f, 0.5f, 0.9f, 0.2f);
+             s.op (3).ratio (0.5f).level (0.29f).env (0.01f, 0.5f, 0.9f, 0.2f);
              s.mod (2, 1, 0.42f);
              s.chorus (S::chorusI, 0.35f).reverb (0.2f, 2.5f).mono (0.08f);
              s.master (6.0f);
@@ -554,10 +554,10 @@ namespace
              s.master (5.3f);
          } },
         { "Glass_Organ", [] (Sound& s) {
-             s.op (1).level (0.35f).vel (0.3f).env (0.005f, 0.3f, 1.0f, 0.08f);
-             s.op (3).ratio (2.0f).level (0.25f).vel (0.3f).env (0.005f, 0.3f, 1.0f, 0.08f);
+             s.op (1).level (0.46f).vel (0.3f).env (0.005f, 0.3f, 1.0f, 0.08f);
+             s.op (3).ratio (2.0f).level (0.33f).vel (0.3f).env (0.005f, 0.3f, 1.0f, 0.08f);
              s.op (4).ratio (7.0f).vel (0.5f).env (0.005f, 0.3f, 1.0f, 0.08f);
-             s.op (5).ratio (4.0f).level (0.15f).vel (0.3f).env (0.005f, 0.3f, 1.0f, 0.08f);
+             s.op (5).ratio (4.0f).level (0.2f).vel (0.3f).env (0.005f, 0.3f, 1.0f, 0.08f);
              s.mod (4, 3, 0.35f);
              s.chorus (S::chorusBoth, 0.4f).reverb (0.2f, 2.5f);
              s.master (6.0f);
@@ -582,7 +582,7 @@ namespace
              s.master (3.3f);
          } },
         { "Soft_Keys", [] (Sound& s) {
-             s.op (1).shape (S::triangle).level (0.6f).vel (0.8f).env (0.004f, 2.0f, 0.2f, 0.4f);
+             s.op (1).shape (S::triangle).level (0.76f).vel (0.8f).env (0.004f, 2.0f, 0.2f, 0.4f);
              s.op (2).vel (1.0f).env (0.002f, 0.8f, 0.1f, 0.3f);
              s.mod (2, 1, 0.35f);
              s.reverb (0.3f, 3.0f);
@@ -606,9 +606,9 @@ namespace
              s.master (6.0f);
          } },
         { "Toy_Piano", [] (Sound& s) {
-             s.op (1).level (0.55f).vel (0.8f).env (0.001f, 0.9f, 0.0f, 0.2f);
+             s.op (1).level (0.65f).vel (0.8f).env (0.001f, 0.9f, 0.0f, 0.2f);
              s.op (2).ratio (4.2f).vel (1.0f).env (0.001f, 0.3f, 0.0f, 0.1f);
-             s.op (3).ratio (7.0f).level (0.1f).vel (0.8f).env (0.001f, 0.4f, 0.0f, 0.1f);
+             s.op (3).ratio (7.0f).level (0.12f).vel (0.8f).env (0.001f, 0.4f, 0.0f, 0.1f);
              s.mod (2, 1, 0.5f);
              s.reverb (0.15f, 1.5f);
              s.master (6.0f);
@@ -625,7 +625,7 @@ namespace
 
     const std::vector<PresetDesign> plucks {
         { "CyberPluck", [] (Sound& s) {
-             s.op (1).shape (S::saw).level (0.5f).vel (0.6f);
+             s.op (1).shape (S::saw).level (0.73f).vel (0.6f);
              strike (s.op (1), 0.6f);
              s.op (2).ratio (2.0f);
              strike (s.op (2), 0.2f);
@@ -634,7 +634,7 @@ namespace
              s.master (6.0f);
          } },
         { "Industrial_Pluck", [] (Sound& s) {
-             s.op (1).shape (S::square).level (0.45f).vel (0.6f);
+             s.op (1).shape (S::square).level (0.72f).vel (0.6f);
              strike (s.op (1), 0.5f, 0.08f);
              s.op (2).ratio (1.41f);
              strike (s.op (2), 0.2f, 0.05f);
@@ -674,7 +674,7 @@ namespace
              s.master (6.0f);
          } },
         { "Retro_Pluck", [] (Sound& s) {
-             s.op (1).shape (S::triangle).level (0.6f).vel (0.6f);
+             s.op (1).shape (S::triangle).level (0.72f).vel (0.6f);
              strike (s.op (1), 0.5f);
              s.op (2).ratio (2.0f);
              strike (s.op (2), 0.15f);
@@ -703,10 +703,10 @@ namespace
              s.master (5.1f);
          } },
         { "Synthetic_Pluck", [] (Sound& s) {
-             s.op (1).shape (S::saw).level (0.45f).vel (0.6f);
+             s.op (1).shape (S::saw).level (0.55f).vel (0.6f);
              strike (s.op (1), 0.45f, 0.08f);
              strike (s.op (2), 0.12f, 0.05f);
-             s.op (3).ratio (0.5f).shape (S::square).level (0.15f);
+             s.op (3).ratio (0.5f).shape (S::square).level (0.18f);
              strike (s.op (3), 0.45f, 0.08f);
              s.mod (2, 1, 0.55f);
              s.reverb (0.1f, 1.2f);
@@ -767,11 +767,11 @@ namespace
              s.master (2.7f);
          } },
         { "Crystalline_Bell", [] (Sound& s) {
-             s.op (1).ratio (2.0f).level (0.45f).vel (0.5f);
+             s.op (1).ratio (2.0f).level (0.53f).vel (0.5f);
              strike (s.op (1), 1.2f, 1.0f);
              s.op (2).ratio (7.13f);
              strike (s.op (2), 0.6f, 0.5f);
-             s.op (3).ratio (5.19f).level (0.15f).vel (0.5f);
+             s.op (3).ratio (5.19f).level (0.18f).vel (0.5f);
              strike (s.op (3), 0.5f, 0.5f);
              s.mod (2, 1, 0.5f);
              s.chorus (S::chorusII, 0.3f).reverb (0.15f, 1.5f);
@@ -816,7 +816,7 @@ namespace
              s.master (4.4f);
          } },
         { "Small_Bell", [] (Sound& s) {
-             s.op (1).ratio (3.0f).level (0.45f).vel (0.5f);
+             s.op (1).ratio (3.0f).level (0.71f).vel (0.5f);
              strike (s.op (1), 0.8f, 0.6f);
              s.op (2).ratio (4.24f);
              strike (s.op (2), 0.4f, 0.4f);
@@ -838,7 +838,7 @@ namespace
              s.master (5.5f);
          } },
         { "Mistery_Bell", [] (Sound& s) {
-             s.op (1).level (0.5f).vel (0.5f);
+             s.op (1).level (0.71f).vel (0.5f);
              strike (s.op (1), 1.3f, 1.3f);
              s.op (2).ratio (1.73f);
              strike (s.op (2), 1.0f, 1.0f);
@@ -895,7 +895,7 @@ namespace
              s.master (3.0f);
          } },
         { "Techno_Rhythm", [] (Sound& s) {
-             s.op (1).level (0.6f).vel (0.6f);
+             s.op (1).level (0.72f).vel (0.6f);
              strike (s.op (1), 0.18f, 0.05f);
              s.op (2).ratio (2.5f);
              strike (s.op (2), 0.06f, 0.03f);
@@ -939,7 +939,7 @@ namespace
          } },
         { "Pew", [] (Sound& s) {
              // A bright strike whose modulation dies fast, so the tone seems to fall: pew.
-             s.op (1).ratio (4.0f).level (0.6f);
+             s.op (1).ratio (4.0f).level (0.8f);
              strike (s.op (1), 0.25f, 0.05f);
              s.op (2).ratio (1.41f);
              strike (s.op (2), 0.2f, 0.05f);
