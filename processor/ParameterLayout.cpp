@@ -70,7 +70,7 @@ namespace
     const TextFormat percentFormat { ParameterText::percentToText, ParameterText::textToPercent };
     const TextFormat timeFormat { ParameterText::timeToText, ParameterText::textToTime };
 
-    struct FloatSpec
+    struct FloatTraits
     {
         float start, end, interval, skew;
         bool symmetricSkew;
@@ -79,19 +79,19 @@ namespace
         const char* label = "";
     };
 
-    void addFloat (Parameters& parameters, const juce::String& id, const juce::String& name, const FloatSpec& spec)
+    void addFloat (Parameters& parameters, const juce::String& id, const juce::String& name, const FloatTraits& traits)
     {
         const auto attributes = juce::AudioParameterFloatAttributes()
-                                    .withLabel (spec.label)
+                                    .withLabel (traits.label)
                                     .withCategory (juce::AudioProcessorParameter::genericParameter)
-                                    .withStringFromValueFunction (spec.format.toText)
-                                    .withValueFromStringFunction (spec.format.fromText);
+                                    .withStringFromValueFunction (traits.format.toText)
+                                    .withValueFromStringFunction (traits.format.fromText);
 
         parameters.push_back (std::make_unique<juce::AudioParameterFloat> (
             juce::ParameterID { id, 0 },
             name,
-            juce::NormalisableRange<float> (spec.start, spec.end, spec.interval, spec.skew, spec.symmetricSkew),
-            spec.defaultValue,
+            juce::NormalisableRange<float> (traits.start, traits.end, traits.interval, traits.skew, traits.symmetricSkew),
+            traits.defaultValue,
             attributes));
     }
 
@@ -103,18 +103,18 @@ namespace
     // log10 (2): a quarter of the travel from the centre reaches 10 cents.
     constexpr float fineSkew = 0.30102998f;
 
-    const FloatSpec ratioSpec { 0.5f, 32.0f, 0.01f, 0.5f, false, 1.0f, ratioFormat };
-    const FloatSpec fineSpec { -100.0f, 100.0f, 0.1f, fineSkew, true, 0.0f, centsFormat };
-    const FloatSpec gainSpec { -60.0f, 0.0f, 0.1f, 1.0f, false, 0.0f, decibelFormat };
-    const FloatSpec amountSpec { 0.0f, 1.0f, 0.01f, 1.0f, false, 0.0f, percentFormat };
-    const FloatSpec fullAmountSpec { 0.0f, 1.0f, 0.01f, 1.0f, false, 1.0f, percentFormat };
-    const FloatSpec attackSpec { 0.001f, 5.0f, 0.001f, 0.5f, false, 0.005f, timeFormat };
-    const FloatSpec decaySpec { 0.001f, 5.0f, 0.001f, 0.5f, false, 0.3f, timeFormat };
-    const FloatSpec releaseSpec { 0.001f, 5.0f, 0.001f, 0.5f, false, 0.01f, timeFormat };
+    const FloatTraits ratioTraits { 0.5f, 32.0f, 0.01f, 0.5f, false, 1.0f, ratioFormat };
+    const FloatTraits fineTraits { -100.0f, 100.0f, 0.1f, fineSkew, true, 0.0f, centsFormat };
+    const FloatTraits gainTraits { -60.0f, 0.0f, 0.1f, 1.0f, false, 0.0f, decibelFormat };
+    const FloatTraits amountTraits { 0.0f, 1.0f, 0.01f, 1.0f, false, 0.0f, percentFormat };
+    const FloatTraits fullAmountTraits { 0.0f, 1.0f, 0.01f, 1.0f, false, 1.0f, percentFormat };
+    const FloatTraits attackTraits { 0.001f, 5.0f, 0.001f, 0.5f, false, 0.005f, timeFormat };
+    const FloatTraits decayTraits { 0.001f, 5.0f, 0.001f, 0.5f, false, 0.3f, timeFormat };
+    const FloatTraits releaseTraits { 0.001f, 5.0f, 0.001f, 0.5f, false, 0.01f, timeFormat };
 
-    const FloatSpec glideSpec { 0.0f, 2.0f, 0.0f, 0.5f, false, 0.0f, timeFormat };
-    const FloatSpec reverbSizeSpec { 0.1f, 10.0f, 0.01f, 0.5f, false, 2.5f, timeFormat, " s" };
-    const FloatSpec masterSpec { -60.0f, 6.0f, 0.1f, 2.0f, false, 0.0f, decibelFormat };
+    const FloatTraits glideTraits { 0.0f, 2.0f, 0.0f, 0.5f, false, 0.0f, timeFormat };
+    const FloatTraits reverbSizeTraits { 0.1f, 10.0f, 0.01f, 0.5f, false, 2.5f, timeFormat, " s" };
+    const FloatTraits masterTraits { -60.0f, 6.0f, 0.1f, 2.0f, false, 0.0f, decibelFormat };
 
     juce::String operatorName (const char* word, int operatorNumber)
     {
@@ -129,21 +129,21 @@ juce::AudioProcessorValueTreeState::ParameterLayout createParameterLayout()
 
     for (int n = 1; n <= id::numOperators; ++n)
     {
-        auto levelSpec = amountSpec;
-        levelSpec.defaultValue = n == 1 ? 1.0f : 0.0f;
+        auto levelTraits = amountTraits;
+        levelTraits.defaultValue = n == 1 ? 1.0f : 0.0f;
 
-        addFloat (parameters, id::op (n, id::ratio), operatorName ("Ratio", n), ratioSpec);
-        addFloat (parameters, id::op (n, id::fine), operatorName ("Fine", n), fineSpec);
-        addFloat (parameters, id::op (n, id::gain), operatorName ("Gain", n), gainSpec);
+        addFloat (parameters, id::op (n, id::ratio), operatorName ("Ratio", n), ratioTraits);
+        addFloat (parameters, id::op (n, id::fine), operatorName ("Fine", n), fineTraits);
+        addFloat (parameters, id::op (n, id::gain), operatorName ("Gain", n), gainTraits);
 
         if (n != id::numOperators)
-            addFloat (parameters, id::op (n, id::vel), operatorName ("Vel", n), fullAmountSpec);
+            addFloat (parameters, id::op (n, id::vel), operatorName ("Vel", n), fullAmountTraits);
 
-        addFloat (parameters, id::op (n, id::level), operatorName ("Level", n), levelSpec);
-        addFloat (parameters, id::op (n, id::attack), operatorName ("Attack", n), attackSpec);
-        addFloat (parameters, id::op (n, id::decay), operatorName ("Decay", n), decaySpec);
-        addFloat (parameters, id::op (n, id::sustain), operatorName ("Sustain", n), fullAmountSpec);
-        addFloat (parameters, id::op (n, id::release), operatorName ("Release", n), releaseSpec);
+        addFloat (parameters, id::op (n, id::level), operatorName ("Level", n), levelTraits);
+        addFloat (parameters, id::op (n, id::attack), operatorName ("Attack", n), attackTraits);
+        addFloat (parameters, id::op (n, id::decay), operatorName ("Decay", n), decayTraits);
+        addFloat (parameters, id::op (n, id::sustain), operatorName ("Sustain", n), fullAmountTraits);
+        addFloat (parameters, id::op (n, id::release), operatorName ("Release", n), releaseTraits);
         addChoice (parameters, id::op (n, id::shape), operatorName ("Shape", n), ParameterChoices::shapes);
     }
 
@@ -152,17 +152,17 @@ juce::AudioProcessorValueTreeState::ParameterLayout createParameterLayout()
             addFloat (parameters,
                       id::mod (source, destination),
                       "Mod " + juce::String (source) + "->" + juce::String (destination),
-                      amountSpec);
+                      amountTraits);
 
     addChoice (parameters, id::mode, "Mode", ParameterChoices::modes);
-    addFloat (parameters, id::glide, "Glide", glideSpec);
-    addFloat (parameters, id::drift, "Drift", amountSpec);
+    addFloat (parameters, id::glide, "Glide", glideTraits);
+    addFloat (parameters, id::drift, "Drift", amountTraits);
     addChoice (parameters, id::chorusType, "Chorus Type", ParameterChoices::chorusTypes);
-    addFloat (parameters, id::chorusMix, "Chorus Mix", amountSpec);
-    addFloat (parameters, id::reverbMix, "Rev Wet", amountSpec);
-    addFloat (parameters, id::reverbSize, "Rev Size", reverbSizeSpec);
-    addFloat (parameters, id::masterOut, "Master Out", masterSpec);
-    addFloat (parameters, id::feedback, "Op 6 Feedback", amountSpec);
+    addFloat (parameters, id::chorusMix, "Chorus Mix", amountTraits);
+    addFloat (parameters, id::reverbMix, "Rev Wet", amountTraits);
+    addFloat (parameters, id::reverbSize, "Rev Size", reverbSizeTraits);
+    addFloat (parameters, id::masterOut, "Master Out", masterTraits);
+    addFloat (parameters, id::feedback, "Op 6 Feedback", amountTraits);
 
     return { parameters.begin(), parameters.end() };
 }

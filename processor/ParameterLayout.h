@@ -3,7 +3,7 @@
 #include <juce_audio_processors/juce_audio_processors.h>
 
 // The identifiers of Korvan's 83 parameters. Per-operator and matrix ids are joined from a
-// prefix, the number and a suffix, so only the pieces live here.
+// prefix, the number and a suffix, so only the fragments live here.
 namespace ParameterIds
 {
     inline constexpr int numOperators = 6;
