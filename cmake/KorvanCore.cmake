@@ -66,3 +66,5 @@ endfunction()
 if(NOT EXISTS "${PROJECT_SOURCE_DIR}/processor/KorvanAudioProcessor.cpp")
     set_target_properties(korvan_core_Standalone PROPERTIES EXCLUDE_FROM_ALL TRUE)
 endif()
+
+include(Resources)
