@@ -25,7 +25,7 @@ namespace
         "Woodblock", "_888_Organ"
     };
 
-    class PresetManagerTest : public ::testing::Test
+    class PresetManagerBehaviour : public ::testing::Test
     {
     protected:
         PresetTestProcessor processor;
@@ -49,7 +49,7 @@ namespace
     };
 } // namespace
 
-TEST_F (PresetManagerTest, AFreshStateGetsTheDefaultNameAndACleanFlagInThatOrder)
+TEST_F (PresetManagerBehaviour, AFreshStateGetsTheDefaultNameAndACleanFlagInThatOrder)
 {
     const auto& state = processor.apvts.state;
     ASSERT_EQ (state.getNumProperties(), 2);
@@ -62,7 +62,7 @@ TEST_F (PresetManagerTest, AFreshStateGetsTheDefaultNameAndACleanFlagInThatOrder
     EXPECT_TRUE (manager.currentCategory.isEmpty());
 }
 
-TEST_F (PresetManagerTest, FactoryListHoldsEveryPresetSortedIgnoringCase)
+TEST_F (PresetManagerBehaviour, FactoryListHoldsEveryPresetSortedIgnoringCase)
 {
     EXPECT_EQ (manager.factoryPresets, sortedFactoryPresets);
     EXPECT_EQ (manager.factoryPresets.size(), 102);
@@ -70,7 +70,7 @@ TEST_F (PresetManagerTest, FactoryListHoldsEveryPresetSortedIgnoringCase)
     EXPECT_LT (manager.factoryPresets.indexOf ("Calming_Keys"), manager.factoryPresets.indexOf ("Calm_Pad"));
 }
 
-TEST_F (PresetManagerTest, CategoryListsFollowTheFactoryOrderAndLeaveOutTheDefault)
+TEST_F (PresetManagerBehaviour, CategoryListsFollowTheFactoryOrderAndLeaveOutTheDefault)
 {
     EXPECT_EQ (manager.categories, (juce::StringArray { "All", "Bass", "Pad", "Lead", "Keys", "Pluck", "Bell", "Percussion", "Other" }));
     EXPECT_EQ (manager.navigationCategories, (juce::StringArray { "Bass", "Pad", "Lead", "Keys", "Pluck", "Bell", "Percussion", "Other" }));
@@ -94,7 +94,7 @@ TEST_F (PresetManagerTest, CategoryListsFollowTheFactoryOrderAndLeaveOutTheDefau
         EXPECT_EQ (manager.getPresetsForCategory (category).size(), count) << category;
 }
 
-TEST_F (PresetManagerTest, WithoutACategoryFunctionCategoriesAreEmptyAndNavigationUsesTheWholeList)
+TEST_F (PresetManagerBehaviour, WithoutACategoryFunctionCategoriesAreEmptyAndNavigationUsesTheWholeList)
 {
     manager.setCategoryConfig ({ { "All", "Bass" }, nullptr });
     manager.currentCategory = "Bass";
@@ -106,7 +106,7 @@ TEST_F (PresetManagerTest, WithoutACategoryFunctionCategoriesAreEmptyAndNavigati
     EXPECT_EQ (manager.currentCategory, "Bass");
 }
 
-TEST_F (PresetManagerTest, NextAndPreviousStepWithinCategoriesAndAcrossThem)
+TEST_F (PresetManagerBehaviour, NextAndPreviousStepWithinCategoriesAndAcrossThem)
 {
     struct Case
     {
@@ -162,7 +162,7 @@ TEST_F (PresetManagerTest, NextAndPreviousStepWithinCategoriesAndAcrossThem)
     }
 }
 
-TEST_F (PresetManagerTest, CategoryWalksVisitEveryCategorisedPresetButNeverTheDefaultOrFx)
+TEST_F (PresetManagerBehaviour, CategoryWalksVisitEveryCategorisedPresetButNeverTheDefaultOrFx)
 {
     for (const auto forward : { true, false })
     {
@@ -186,7 +186,7 @@ TEST_F (PresetManagerTest, CategoryWalksVisitEveryCategorisedPresetButNeverTheDe
     }
 }
 
-TEST_F (PresetManagerTest, WholeListWalksWrapAroundAllFactoryPresets)
+TEST_F (PresetManagerBehaviour, WholeListWalksWrapAroundAllFactoryPresets)
 {
     for (const auto forward : { true, false })
     {
@@ -204,7 +204,7 @@ TEST_F (PresetManagerTest, WholeListWalksWrapAroundAllFactoryPresets)
     }
 }
 
-TEST_F (PresetManagerTest, EmptyCategoriesAreSkippedAndAllEmptyLoadsNothing)
+TEST_F (PresetManagerBehaviour, EmptyCategoriesAreSkippedAndAllEmptyLoadsNothing)
 {
     manager.setCategoryConfig ({ { "All", "Pad", "Nothing", "Bass" }, [] (const juce::String& name) { return presetCategoryOf (name); } });
     manager.loadPreset ("Why");
@@ -223,7 +223,7 @@ TEST_F (PresetManagerTest, EmptyCategoriesAreSkippedAndAllEmptyLoadsNothing)
     EXPECT_TRUE (log.events.empty());
 }
 
-TEST_F (PresetManagerTest, LoadingAFactoryPresetFiresCallbacksByTheFlagsBeforeAndInTheFile)
+TEST_F (PresetManagerBehaviour, LoadingAFactoryPresetFiresCallbacksByTheFlagsBeforeAndInTheFile)
 {
     struct Case
     {
@@ -258,7 +258,7 @@ TEST_F (PresetManagerTest, LoadingAFactoryPresetFiresCallbacksByTheFlagsBeforeAn
     }
 }
 
-TEST_F (PresetManagerTest, LoadTakesTheListNameNotTheNameInTheFile)
+TEST_F (PresetManagerBehaviour, LoadTakesTheListNameNotTheNameInTheFile)
 {
     manager.loadPreset ("Techno_Rhythm");
 
@@ -267,7 +267,7 @@ TEST_F (PresetManagerTest, LoadTakesTheListNameNotTheNameInTheFile)
     EXPECT_FALSE (manager.dirty);
 }
 
-TEST_F (PresetManagerTest, UnknownOrEmptyNamesChangeNothing)
+TEST_F (PresetManagerBehaviour, UnknownOrEmptyNamesChangeNothing)
 {
     makeAnEdit();
     const auto stateBefore = processor.apvts.state;
@@ -286,7 +286,7 @@ TEST_F (PresetManagerTest, UnknownOrEmptyNamesChangeNothing)
     EXPECT_FALSE (processor.resetRequested);
 }
 
-TEST_F (PresetManagerTest, TheFirstEditSetsTheFlagOnceAndTheMirroredPropertiesNever)
+TEST_F (PresetManagerBehaviour, TheFirstEditSetsTheFlagOnceAndTheMirroredPropertiesNever)
 {
     manager.loadPreset ("Techno_Rhythm");
     CallbackLog log (manager);
@@ -311,7 +311,7 @@ TEST_F (PresetManagerTest, TheFirstEditSetsTheFlagOnceAndTheMirroredPropertiesNe
     EXPECT_EQ (log.events, (Events { "dirty:1", "dirty:0", "dirty:1" }));
 }
 
-TEST_F (PresetManagerTest, ARestoredStateBringsItsNameAndFlag)
+TEST_F (PresetManagerBehaviour, ARestoredStateBringsItsNameAndFlag)
 {
     struct Case
     {
@@ -343,7 +343,7 @@ TEST_F (PresetManagerTest, ARestoredStateBringsItsNameAndFlag)
     }
 }
 
-TEST_F (PresetManagerTest, ARestoredStateWithAnotherRootIsRefused)
+TEST_F (PresetManagerBehaviour, ARestoredStateWithAnotherRootIsRefused)
 {
     const auto stateBefore = processor.apvts.state;
     processor.resetRequested = false;
@@ -353,7 +353,7 @@ TEST_F (PresetManagerTest, ARestoredStateWithAnotherRootIsRefused)
     EXPECT_FALSE (processor.resetRequested);
 }
 
-TEST_F (PresetManagerTest, ResetHookSeesTheFactoryPresetsValues)
+TEST_F (PresetManagerBehaviour, ResetHookSeesTheFactoryPresetsValues)
 {
     const auto snapshot = [this]
     {
@@ -376,7 +376,7 @@ TEST_F (PresetManagerTest, ResetHookSeesTheFactoryPresetsValues)
     }
 }
 
-TEST_F (PresetManagerTest, EveryFactoryPresetLoadsUnchangedAndSavesBackWithCrLf)
+TEST_F (PresetManagerBehaviour, EveryFactoryPresetLoadsUnchangedAndSavesBackWithCrLf)
 {
     int withExtraElement = 0;
 
@@ -407,7 +407,7 @@ TEST_F (PresetManagerTest, EveryFactoryPresetLoadsUnchangedAndSavesBackWithCrLf)
     EXPECT_EQ (withExtraElement, 13);
 }
 
-TEST_F (PresetManagerTest, AFreshStateSavesEveryParameterOnItsOwnLineInIdOrder)
+TEST_F (PresetManagerBehaviour, AFreshStateSavesEveryParameterOnItsOwnLineInIdOrder)
 {
     juce::StringArray ids { "chorus_mix", "chorus_type", "drift", "glide", "master_out" };
     for (int source = 2; source <= 6; ++source)
