@@ -344,7 +344,7 @@ TEST (MSynthVoice, RenderingBeforePrepareAssertsAndDoesNothing)
     ExpectedAssertions assertions;
     voice->renderNextBlock (buffer, 0, 64);
 
-    EXPECT_EQ (assertions.count, 1);
+    EXPECT_EQ (assertions.count(), 1);
     EXPECT_EQ (buffer.getMagnitude (0, 64), 0.0f);
     EXPECT_EQ (voice->phases[0], 0u);
     EXPECT_TRUE (voice->isVoiceActive());

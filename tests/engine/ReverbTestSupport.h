@@ -1,36 +1,13 @@
 #pragma once
 
+#include "support/ExpectedAssertions.h"
+
 #include <juce_core/juce_core.h>
 
 #include <vector>
 
 namespace korvan::test
 {
-// Counts the assertions that fire while it is alive, instead of failing the test on them,
-// for tests that expect an assertion. The previous logger comes back afterwards.
-class ExpectedAssertions final : public juce::Logger
-{
-public:
-    ExpectedAssertions()
-        : previous (juce::Logger::getCurrentLogger())
-    {
-        juce::Logger::setCurrentLogger (this);
-    }
-    ~ExpectedAssertions() override { juce::Logger::setCurrentLogger (previous); }
-
-    int count() const noexcept { return assertions; }
-
-private:
-    void logMessage (const juce::String& message) override
-    {
-        if (message.startsWith ("JUCE Assertion failure"))
-            ++assertions;
-    }
-
-    juce::Logger* previous;
-    int assertions = 0;
-};
-
 // White noise in [-0.5, 0.5), the same for the same seed.
 inline std::vector<float> noise (int numSamples, juce::int64 seed = 42)
 {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "support/ExpectedAssertions.h"
+
 #include "engine/MSynthSound.h"
 #include "engine/MSynthVoice.h"
 #include "engine/Synthesiser.h"
@@ -107,26 +109,4 @@ struct VoiceRig
     juce::AudioBuffer<float> buffer;
 };
 
-// Catches the JUCE assertions fired while it lives, instead of failing the test.
-class ExpectedAssertions : private juce::Logger
-{
-public:
-    ExpectedAssertions()
-        : previous (juce::Logger::getCurrentLogger())
-    {
-        juce::Logger::setCurrentLogger (this);
-    }
-    ~ExpectedAssertions() override { juce::Logger::setCurrentLogger (previous); }
-
-    int count = 0;
-
-private:
-    void logMessage (const juce::String& message) override
-    {
-        if (message.startsWith ("JUCE Assertion failure"))
-            ++count;
-    }
-
-    juce::Logger* previous;
-};
 } // namespace korvan::test

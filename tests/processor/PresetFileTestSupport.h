@@ -9,11 +9,12 @@
 
 namespace korvan::test
 {
-    // A fresh folder for the files one test writes, removed afterwards.
+    // A fresh folder for the files one test writes, removed afterwards. It lives in the test
+    // process's own temporary HOME, so tests running in parallel never share one.
     struct ScopedFolder
     {
         ScopedFolder()
-            : folder (juce::File::getSpecialLocation (juce::File::tempDirectory).getNonexistentChildFile ("korvan-presets", ""))
+            : folder (juce::File::getSpecialLocation (juce::File::userHomeDirectory).getNonexistentChildFile ("korvan-presets", ""))
         {
             folder.createDirectory();
         }
