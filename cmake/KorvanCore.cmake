@@ -48,9 +48,8 @@ target_link_libraries(korvan_core
     PRIVATE
         juce::juce_audio_utils
         juce::juce_dsp
-        juce::juce_gui_extra
-    PUBLIC
-        juce::juce_recommended_config_flags)
+        juce::juce_gui_extra)
+# juce_recommended_config_flags is left out on purpose: it forces -O3 over the project's -O2.
 
 # g++ 12 warns about ListenerList inside JUCE itself; keep that noise out of JUCE's own sources.
 file(GLOB_RECURSE KORVAN_JUCE_MODULE_SOURCES "${JUCE_MODULES_DIR}/*.cpp" "/usr/share/juce/modules/*.cpp")
@@ -67,3 +66,5 @@ endfunction()
 if(NOT EXISTS "${PROJECT_SOURCE_DIR}/processor/KorvanAudioProcessor.cpp")
     set_target_properties(korvan_core_Standalone PROPERTIES EXCLUDE_FROM_ALL TRUE)
 endif()
+
+include(Resources)

@@ -1,0 +1,34 @@
+#pragma once
+
+#include <juce_audio_basics/juce_audio_basics.h>
+
+class HeldNoteStack;
+
+namespace tarn
+{
+// JUCE's synthesiser with a monophonic legato mode of last-note priority: a new note takes
+// over the sounding voice, and releasing it returns to the newest note still held.
+class Synthesiser : public juce::Synthesiser
+{
+public:
+    // The stack is the owner's list of held notes, read in monophonic mode only.
+    explicit Synthesiser (HeldNoteStack* heldNotesToRead);
+    ~Synthesiser() override;
+
+    void noteOn (int midiChannel, int midiNoteNumber, float velocity) override;
+    void noteOff (int midiChannel, int midiNoteNumber, float velocity, bool allowTailOff) override;
+
+    // Prepares every voice on every call, also when the rate is unchanged.
+    void setCurrentPlaybackSampleRate (double newRate) override;
+
+    bool monophonic = false;
+    bool legato = false; // with monophonic: reuse the voice whose key is down
+    HeldNoteStack* heldNotes = nullptr;
+
+protected:
+    juce::SynthesiserVoice* findFreeVoice (juce::SynthesiserSound* sound,
+                                           int midiChannel,
+                                           int midiNoteNumber,
+                                           bool stealIfNoneAvailable) const override;
+};
+} // namespace tarn

@@ -1,0 +1,353 @@
+#include "ProcessorTestSupport.h"
+
+#include "engine/MSynthVoice.h"
+#include "processor/ParameterLayout.h"
+#include "support/AllocationCounter.h"
+
+#include <gtest/gtest.h>
+
+using namespace korvan::test;
+
+namespace
+{
+    int activeVoices (KorvanAudioProcessor& p)
+    {
+        int n = 0;
+        for (int i = 0; i < p.synth.getNumVoices(); ++i)
+            n += p.synth.getVoice (i)->isVoiceActive() ? 1 : 0;
+        return n;
+    }
+
+    juce::MemoryBlock stateOf (KorvanAudioProcessor& p)
+    {
+        juce::MemoryBlock block;
+        p.getStateInformation (block);
+        return block;
+    }
+
+    juce::MemoryBlock blobOf (const juce::String& xmlText)
+    {
+        juce::MemoryBlock block;
+        if (auto xml = juce::parseXML (xmlText))
+            juce::AudioProcessor::copyXmlToBinary (*xml, block);
+        return block;
+    }
+
+    float valueOf (KorvanAudioProcessor& p, const char* id) { return p.apvts.getRawParameterValue (id)->load(); }
+} // namespace
+
+TEST (KorvanAudioProcessor, GivesTheFixedAnswersOfASynthWithoutPrograms)
+{
+    KorvanAudioProcessor p;
+    EXPECT_EQ (p.getName(), "Korvan");
+    EXPECT_EQ (p.getTailLengthSeconds(), 0.0);
+    EXPECT_TRUE (p.acceptsMidi());
+    EXPECT_FALSE (p.producesMidi());
+    EXPECT_FALSE (p.isMidiEffect());
+    EXPECT_TRUE (p.hasEditor());
+    EXPECT_EQ (p.getNumPrograms(), 1);
+    EXPECT_EQ (p.getCurrentProgram(), 0);
+    EXPECT_EQ (p.getProgramName (7), "");
+    EXPECT_EQ (p.getBusCount (true), 0);
+    ASSERT_EQ (p.getBusCount (false), 1);
+    EXPECT_EQ (p.getBus (false, 0)->getName(), "Output");
+    EXPECT_EQ (p.getChannelCountOfBus (false, 0), 2);
+    EXPECT_EQ (p.getParameters().size(), 83);
+    EXPECT_EQ (p.synth.getNumVoices(), 16);
+    EXPECT_EQ (p.synth.getNumSounds(), 1);
+}
+
+TEST (KorvanAudioProcessor, AcceptsOnlyMonoOrStereoOutput)
+{
+    KorvanAudioProcessor p;
+    struct Case
+    {
+        juce::AudioChannelSet output;
+        juce::AudioChannelSet input;
+        bool accepted;
+    };
+    const Case cases[] = {
+        { juce::AudioChannelSet::mono(), {}, true },
+        { juce::AudioChannelSet::stereo(), {}, true },
+        { juce::AudioChannelSet::stereo(), juce::AudioChannelSet::create5point1(), true },
+        { juce::AudioChannelSet::create5point1(), {}, false },
+        { juce::AudioChannelSet::disabled(), {}, false },
+    };
+    for (const auto& c : cases)
+    {
+        juce::AudioProcessor::BusesLayout layout;
+        layout.outputBuses.add (c.output);
+        if (! c.input.isDisabled())
+            layout.inputBuses.add (c.input);
+        EXPECT_EQ (p.isBusesLayoutSupported (layout), c.accepted) << c.output.getDescription();
+    }
+
+    EXPECT_FALSE (p.isBusesLayoutSupported ({})) << "no output bus";
+}
+
+TEST (KorvanAudioProcessor, CachesAPointerForEveryParameterThatExists)
+{
+    KorvanAudioProcessor p;
+    for (size_t op = 0; op < 6; ++op)
+        for (size_t slot = 0; slot < 10; ++slot)
+            EXPECT_EQ (p.opParams[op][slot] == nullptr, op == 5 && slot == 3) << op << "," << slot;
+
+    for (size_t s = 0; s < 6; ++s)
+        for (size_t d = 0; d < 6; ++d)
+            EXPECT_EQ (p.modParams[s][d] == nullptr, s <= d) << s << "," << d;
+
+    for (auto* global : { p.modeParam, p.glideParam, p.driftParam, p.chorusTypeParam, p.chorusMixParam, p.reverbMixParam, p.reverbSizeParam, p.masterOutParam, p.op6FeedbackParam })
+        EXPECT_NE (global, nullptr);
+
+    setParameter (p, "op_3_gain", -12.0f);
+    EXPECT_FLOAT_EQ (p.opParams[2][2]->load(), -12.0f);
+    EXPECT_EQ (p.modParams[5][4], p.apvts.getRawParameterValue ("mod_6_5"));
+}
+
+TEST (KorvanAudioProcessor, HandsDecibelsOverWithTheirFloors)
+{
+    KorvanAudioProcessor p;
+    prepare (p);
+    juce::AudioBuffer<float> buffer (2, 128);
+    juce::MidiBuffer midi;
+
+    struct Case
+    {
+        float op2GainDb, masterDb;
+        float expectedGain, expectedMaster;
+    };
+    const Case cases[] = {
+        { -60.0f, -60.0f, 0.0f, std::pow (10.0f, -60.0f * 0.05f) },
+        { -59.9f, 0.0f, std::pow (10.0f, -59.9f * 0.05f), 1.0f },
+        { 0.0f, 6.0f, 1.0f, std::pow (10.0f, 6.0f * 0.05f) },
+    };
+    for (const auto& c : cases)
+    {
+        setParameter (p, "op_2_gain", c.op2GainDb);
+        setParameter (p, "master_out", c.masterDb);
+        renderBlock (p, buffer, midi);
+        EXPECT_FLOAT_EQ (soundOf (p).ops[1].gain, c.expectedGain) << c.op2GainDb;
+        EXPECT_FLOAT_EQ (soundOf (p).masterGain, c.expectedMaster) << c.masterDb;
+    }
+    EXPECT_NEAR (soundOf (p).masterGain, 1.9952623f, 1e-6f);
+
+    setParameter (p, "master_out", -60.0f);
+    renderBlock (p, buffer, midi);
+    EXPECT_NEAR (soundOf (p).masterGain, 0.001f, 1e-7f);
+
+    EXPECT_EQ (soundOf (p).ops[5].vel, 0.0f) << "operator 6 has no velocity parameter";
+    EXPECT_EQ (soundOf (p).modMatrix[0][1], 0.0f);
+}
+
+TEST (KorvanAudioProcessor, SwitchingPlayModeReleasesVoicesAndForgetsHeldNotes)
+{
+    KorvanAudioProcessor p;
+    prepare (p);
+    juce::AudioBuffer<float> buffer (2, 128);
+    juce::MidiBuffer midi;
+    midi.addEvent (juce::MidiMessage::noteOn (1, 60, 0.8f), 0);
+    midi.addEvent (juce::MidiMessage::noteOn (1, 64, 0.8f), 0);
+    renderBlock (p, buffer, midi);
+    ASSERT_EQ (p.heldNotes.count, 2u);
+    ASSERT_EQ (activeVoices (p), 2);
+
+    setParameter (p, "mode", 1.0f);
+    renderBlock (p, buffer, midi);
+    EXPECT_TRUE (p.synth.monophonic);
+    EXPECT_TRUE (p.synth.legato);
+    EXPECT_EQ (p.heldNotes.count, 0u);
+    // The keys are still down, but the voices were released: they end with their 10 ms release.
+    for (int i = 0; i < 10; ++i)
+        renderBlock (p, buffer, midi);
+    EXPECT_EQ (activeVoices (p), 0);
+
+    // A block with the mode unchanged keeps the stack.
+    midi.addEvent (juce::MidiMessage::noteOn (1, 67, 0.8f), 0);
+    renderBlock (p, buffer, midi);
+    renderBlock (p, buffer, midi);
+    EXPECT_EQ (p.heldNotes.count, 1u);
+
+    setParameter (p, "mode", 0.0f);
+    renderBlock (p, buffer, midi);
+    EXPECT_FALSE (p.synth.monophonic);
+    EXPECT_FALSE (p.synth.legato);
+    EXPECT_EQ (p.heldNotes.count, 0u);
+}
+
+TEST (KorvanAudioProcessor, AResetSilencesEverythingBeforeTheBlocksOwnNotes)
+{
+    KorvanAudioProcessor p;
+    prepare (p);
+    setParameter (p, "reverb_mix", 0.5f);
+    setParameter (p, "chorus_mix", 0.5f);
+    juce::AudioBuffer<float> buffer (2, 128);
+    juce::MidiBuffer midi;
+    for (int note : { 60, 64, 67 })
+        midi.addEvent (juce::MidiMessage::noteOn (1, note, 0.8f), 0);
+    for (int i = 0; i < 20; ++i)
+        renderBlock (p, buffer, midi);
+    ASSERT_EQ (activeVoices (p), 3);
+
+    p.resetRequested = true;
+    renderBlock (p, buffer, midi);
+    EXPECT_EQ (activeVoices (p), 0);
+    EXPECT_EQ (peak (buffer), 0.0f) << "no voice, no reverb tail, no chorus";
+    EXPECT_FALSE (p.resetRequested.load());
+
+    // MIDI in the reset block itself plays normally.
+    p.resetRequested = true;
+    midi.addEvent (juce::MidiMessage::noteOn (1, 72, 0.8f), 0);
+    renderBlock (p, buffer, midi);
+    EXPECT_EQ (activeVoices (p), 1);
+}
+
+TEST (KorvanAudioProcessor, StateRoundTripsByteForByte)
+{
+    KorvanAudioProcessor a;
+    setParameter (a, "op_1_ratio", 3.5f);
+    setParameter (a, "reverb_size", 7.25f);
+    setParameter (a, "mode", 1.0f);
+    a.presetManager.setDirty (true);
+    const auto saved = stateOf (a);
+
+    KorvanAudioProcessor b;
+    b.resetRequested = false;
+    b.setStateInformation (saved.getData(), (int) saved.getSize());
+    EXPECT_TRUE (b.resetRequested.load());
+    EXPECT_FLOAT_EQ (valueOf (b, "op_1_ratio"), 3.5f);
+    EXPECT_FLOAT_EQ (valueOf (b, "reverb_size"), 7.25f);
+    EXPECT_FLOAT_EQ (valueOf (b, "mode"), 1.0f);
+    EXPECT_TRUE (b.presetManager.dirty);
+    EXPECT_EQ (b.presetManager.currentPresetName, "Initial_Preset");
+    EXPECT_EQ (stateOf (b), saved);
+}
+
+TEST (KorvanAudioProcessor, IgnoresStatesThatAreNotAParameterState)
+{
+    const auto lowerCase = blobOf ("<parameters presetName=\"Lower\" isDirty=\"0\"><PARAM id=\"glide\" value=\"1.5\"/></parameters>");
+    const auto foreign = blobOf ("<Settings presetName=\"Foreign\"><PARAM id=\"glide\" value=\"1.5\"/></Settings>");
+    const auto truncated = [] {
+        auto block = blobOf ("<Parameters presetName=\"Cut\" isDirty=\"0\"><PARAM id=\"glide\" value=\"1.5\"/></Parameters>");
+        block.setSize (block.getSize() / 2);
+        return block;
+    }();
+    const juce::MemoryBlock empty;
+    const juce::MemoryBlock eightBytes ("VC2!\x10\0\0\0", 8);
+
+    struct Case
+    {
+        const char* name;
+        const juce::MemoryBlock& blob;
+        bool replaces;
+    };
+    const Case cases[] = {
+        { "empty", empty, false },
+        { "8 bytes", eightBytes, false },
+        { "foreign root", foreign, false },
+        { "truncated", truncated, false },
+        { "lower-case root", lowerCase, true },
+    };
+
+    for (const auto& c : cases)
+    {
+        KorvanAudioProcessor p;
+        p.resetRequested = false;
+        const auto before = stateOf (p);
+        p.setStateInformation (c.blob.getData(), (int) c.blob.getSize());
+
+        EXPECT_EQ (p.resetRequested.load(), c.replaces) << c.name;
+        if (c.replaces)
+        {
+            EXPECT_FLOAT_EQ (valueOf (p, "glide"), 1.5f) << c.name;
+            EXPECT_EQ (p.presetManager.currentPresetName, "Lower");
+        }
+        else
+        {
+            EXPECT_EQ (stateOf (p), before) << c.name;
+        }
+    }
+}
+
+TEST (KorvanAudioProcessor, NonFiniteValuesInAStateNeverReachAParameter)
+{
+    for (const char* bad : { "nan", "inf", "-inf" })
+    {
+        KorvanAudioProcessor p;
+        const auto blob = blobOf (juce::String ("<Parameters presetName=\"Bad\" isDirty=\"0\">")
+                                  + "<PARAM id=\"glide\" value=\"" + bad + "\"/>"
+                                  + "<PARAM id=\"op_1_ratio\" value=\"2.0\"/></Parameters>");
+        p.setStateInformation (blob.getData(), (int) blob.getSize());
+
+        for (auto* param : p.getParameters())
+            EXPECT_TRUE (std::isfinite (param->getValue())) << bad;
+        EXPECT_FLOAT_EQ (valueOf (p, "glide"), 0.0f) << "replaced by the default";
+        EXPECT_FLOAT_EQ (valueOf (p, "op_1_ratio"), 2.0f);
+    }
+}
+
+TEST (KorvanAudioProcessor, TwoPresetLoadsBetweenBlocksCauseOneResetWithTheNewValues)
+{
+    KorvanAudioProcessor p;
+    prepare (p);
+    juce::AudioBuffer<float> buffer (2, 128);
+    juce::MidiBuffer midi;
+    midi.addEvent (juce::MidiMessage::noteOn (1, 60, 0.8f), 0);
+    renderBlock (p, buffer, midi);
+    renderBlock (p, buffer, midi);
+    ASSERT_GT (peak (buffer), 0.0f);
+
+    p.presetManager.loadPreset ("Calm_Pad");
+    p.presetManager.loadPreset ("Kick");
+    EXPECT_TRUE (p.resetRequested.load());
+
+    renderBlock (p, buffer, midi);
+    EXPECT_FALSE (p.resetRequested.load());
+    EXPECT_EQ (activeVoices (p), 0);
+    EXPECT_EQ (peak (buffer), 0.0f);
+    EXPECT_FLOAT_EQ (soundOf (p).ops[0].ratio, valueOf (p, "op_1_ratio"));
+    EXPECT_FLOAT_EQ (soundOf (p).glide, valueOf (p, "glide"));
+}
+
+TEST (KorvanAudioProcessor, ProcessingAllocatesNothing)
+{
+    KorvanAudioProcessor p;
+    prepare (p, 48000.0, 256);
+    setParameter (p, "reverb_mix", 0.4f);
+    setParameter (p, "chorus_mix", 0.6f);
+    setParameter (p, "drift", 0.5f);
+    setParameter (p, "op_5_shape", 4.0f);
+
+    juce::AudioBuffer<float> buffer (2, 256);
+    juce::MidiBuffer midi;
+    midi.ensureSize (4096);
+
+    // Warm up once so JUCE's lazily sized members exist.
+    renderBlock (p, buffer, midi);
+
+    std::size_t allocations = 0;
+    for (int block = 0; block < 200; ++block)
+    {
+        if (block % 10 == 0)
+            midi.addEvent (juce::MidiMessage::noteOn (1, 48 + block % 24, 0.9f), 3);
+        if (block % 10 == 5)
+            midi.addEvent (juce::MidiMessage::noteOff (1, 48 + (block - 5) % 24), 7);
+        if (block % 50 == 20)
+            p.keyboardState.noteOn (1, 72, 0.7f);
+        if (block % 50 == 30)
+            p.keyboardState.noteOff (1, 72, 0.0f);
+        if (block % 40 == 10)
+            p.presetManager.loadPreset (block % 80 == 10 ? "SuperSaw" : "Tubular_Bell");
+        if (block % 60 == 15)
+            setParameter (p, "mode", block % 120 == 15 ? 1.0f : 0.0f);
+        if (block % 70 == 35)
+            setParameter (p, "chorus_type", (float) ((block / 70) % 3));
+        setParameter (p, "reverb_mix", 0.4f);
+        setParameter (p, "chorus_mix", 0.6f);
+
+        korvan::test::ScopedAllocationCounter counter;
+        p.processBlock (buffer, midi);
+        allocations += counter.count();
+        midi.clear();
+    }
+    EXPECT_EQ (allocations, 0u);
+}

@@ -1,0 +1,377 @@
+#include "PresetFileTestSupport.h"
+#include "PresetTestProcessor.h"
+
+#include <gtest/gtest.h>
+
+using namespace korvan::test;
+using Events = std::vector<std::string>;
+
+namespace
+{
+    class PresetFiles : public ::testing::Test
+    {
+    protected:
+        PresetTestProcessor processor { makeSmallLayout() };
+        tarn::PresetManager& manager = processor.presetManager;
+        ScopedFolder files;
+
+        juce::String statePresetName() const { return processor.apvts.state.getProperty ("presetName").toString(); }
+
+        // The state as the parameters hold it, written the way the factory files are: LF line ends.
+        std::string stateAsLfText()
+        {
+            juce::XmlElement::TextFormat format;
+            format.newLineChars = "\n";
+            return processor.apvts.copyState().createXml()->toString (format).toStdString();
+        }
+
+        static std::string document (const std::string& rootAttributes, const std::string& children)
+        {
+            return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n\n<Parameters " + rootAttributes + ">\n" + children + "</Parameters>\n";
+        }
+    };
+} // namespace
+
+TEST_F (PresetFiles, SaveWritesTheStateByteForByteWithCrLf)
+{
+    processor.set ("gain", -6.0f);
+    processor.flush();
+    ASSERT_TRUE (manager.dirty);
+
+    manager.savePresetToFile (files.folder.getChildFile ("My Sound"));
+
+    EXPECT_EQ (readBytes (files.folder.getChildFile ("My Sound.kvprst")),
+               "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n"
+               "\r\n"
+               "<Parameters presetName=\"My Sound\" isDirty=\"1\">\r\n"
+               "  <PARAM id=\"attack\" value=\"0.005000000353902578\"/>\r\n"
+               "  <PARAM id=\"gain\" value=\"-6.0\"/>\r\n"
+               "  <PARAM id=\"level\" value=\"1.0\"/>\r\n"
+               "  <PARAM id=\"shape\" value=\"0.0\"/>\r\n"
+               "</Parameters>\r\n");
+}
+
+TEST_F (PresetFiles, SuccessfulSaveTakesTheNameClearsTheFlagAndNotifies)
+{
+    processor.set ("gain", -6.0f);
+    processor.flush();
+    CallbackLog log (manager);
+
+    manager.savePresetToFile (files.folder.getChildFile ("Keeper"));
+
+    EXPECT_EQ (manager.currentPresetName, "Keeper");
+    EXPECT_EQ (statePresetName(), "Keeper");
+    EXPECT_FALSE (manager.dirty);
+    EXPECT_EQ (processor.apvts.state.getProperty ("isDirty").toString(), "0");
+    EXPECT_EQ (log.events, (Events { "dirty:0", "preset" }));
+
+    // Saved again straight away, the file says the sound is unmodified.
+    manager.savePresetToFile (files.folder.getChildFile ("Keeper"));
+    EXPECT_NE (readBytes (files.folder.getChildFile ("Keeper.kvprst")).find ("isDirty=\"0\""), std::string::npos);
+}
+
+TEST_F (PresetFiles, RootAttributesWrapAfterSixtyBytesOfEscapedText)
+{
+    struct Case
+    {
+        juce::String name;
+        std::string rootTag;
+    };
+
+    const juce::String name46 ("A preset name that is forty-six characters lon");
+    const juce::String name47 = name46 + "g";
+    const juce::String ampersand42 ("Forty-two characters with an & in it, long");
+    const Case cases[] = {
+        { name46, "<Parameters presetName=\"" + name46.toStdString() + "\" isDirty=\"0\">\r\n" },
+        { name47, "<Parameters presetName=\"" + name47.toStdString() + "\"\r\n            isDirty=\"0\">\r\n" },
+        { ampersand42, "<Parameters presetName=\"Forty-two characters with an &amp; in it, long\" isDirty=\"0\">\r\n" },
+        { ampersand42 + "e", "<Parameters presetName=\"Forty-two characters with an &amp; in it, longe\"\r\n            isDirty=\"0\">\r\n" },
+    };
+
+    ASSERT_EQ (name46.length(), 46);
+    ASSERT_EQ (ampersand42.length(), 42);
+
+    for (const auto& c : cases)
+    {
+        manager.savePresetToFile (files.folder.getChildFile (c.name));
+        const auto bytes = readBytes (files.folder.getChildFile (c.name + ".kvprst"));
+        EXPECT_NE (bytes.find ("\r\n\r\n" + c.rootTag + "  <PARAM id=\"attack\""), std::string::npos) << c.name << "\n" << bytes;
+    }
+}
+
+TEST_F (PresetFiles, PresetNamesAreEscapedInTheFile)
+{
+    const auto name = juce::String::fromUTF8 ("A&B \"q\" <x> \xc3\xa9~^`");
+    manager.savePresetToFile (files.folder.getChildFile (name));
+
+    const auto bytes = readBytes (files.folder.getChildFile (name + ".kvprst"));
+    EXPECT_NE (bytes.find ("presetName=\"A&amp;B &quot;q&quot; &lt;x&gt; &#233;~&#94;&#96;\""), std::string::npos) << bytes;
+
+    // And the escaped name reads back as it was.
+    manager.loadPresetFromFile (files.folder.getChildFile (name + ".kvprst"));
+    EXPECT_EQ (manager.currentPresetName, name);
+}
+
+TEST_F (PresetFiles, SaveAppendsTheExtensionUnlessTheNameEndsWithItInAnyCase)
+{
+    struct Case
+    {
+        juce::String chosen, written, presetName;
+    };
+
+    const Case cases[] = {
+        { "My Sound", "My Sound.kvprst", "My Sound" },
+        { "Bass.old", "Bass.old.kvprst", "Bass.old" },
+        { "Loud.KVPRST", "Loud.KVPRST", "Loud" },
+        { "Pad.kvprst", "Pad.kvprst", "Pad" },
+        { "Sub.kvprst.bak", "Sub.kvprst.bak.kvprst", "Sub.kvprst.bak" },
+    };
+
+    // A name with a dot must not be cut at the dot and land on another preset.
+    files.write ("Bass.kvprst", "keep");
+
+    for (const auto& c : cases)
+    {
+        manager.savePresetToFile (files.folder.getChildFile (c.chosen));
+
+        const auto written = files.folder.getChildFile (c.written);
+        ASSERT_TRUE (written.existsAsFile()) << c.chosen;
+        EXPECT_EQ (manager.currentPresetName, c.presetName) << c.chosen;
+        EXPECT_NE (readBytes (written).find ("presetName=\"" + c.presetName.toStdString() + "\""), std::string::npos) << c.chosen;
+    }
+
+    EXPECT_EQ (readBytes (files.folder.getChildFile ("Bass.kvprst")), "keep");
+    EXPECT_EQ (files.fileNames(), (juce::StringArray { "Bass.kvprst", "Bass.old.kvprst", "Loud.KVPRST", "My Sound.kvprst", "Pad.kvprst", "Sub.kvprst.bak.kvprst" }));
+}
+
+TEST_F (PresetFiles, FailedSaveChangesNothing)
+{
+    const auto busyFolder = files.folder.getChildFile ("Busy.kvprst");
+    busyFolder.getChildFile ("inside").createDirectory();
+
+    const juce::File targets[] = {
+        files.folder.getChildFile ("missing folder").getChildFile ("Lost"),
+        busyFolder,
+        juce::File(),
+    };
+
+    processor.set ("gain", -6.0f);
+    processor.flush();
+    ASSERT_TRUE (manager.dirty);
+    CallbackLog log (manager);
+
+    for (const auto& target : targets)
+    {
+        manager.savePresetToFile (target);
+
+        EXPECT_EQ (manager.currentPresetName, "Initial_Preset") << target.getFullPathName();
+        EXPECT_EQ (statePresetName(), "Initial_Preset") << target.getFullPathName();
+        EXPECT_TRUE (manager.dirty);
+        EXPECT_EQ (processor.apvts.state.getProperty ("isDirty").toString(), "1");
+        EXPECT_TRUE (log.events.empty());
+    }
+
+    EXPECT_EQ (files.fileNames(), (juce::StringArray { "Busy.kvprst" }));
+    EXPECT_TRUE (busyFolder.getChildFile ("inside").isDirectory());
+}
+
+TEST_F (PresetFiles, LoadTakesTheFileNameReplacesTheSoundAndClearsTheFlag)
+{
+    const auto file = files.write ("Warm Thing.kvprst",
+                                   document ("presetName=\"Something Else\" isDirty=\"1\"",
+                                             "  <PARAM id=\"attack\" value=\"0.5\"/>\n"
+                                             "  <PARAM id=\"gain\" value=\"-24.0\"/>\n"
+                                             "  <PARAM id=\"level\" value=\"0.25\"/>\n"
+                                             "  <PARAM id=\"shape\" value=\"2.0\"/>\n"));
+    CallbackLog log (manager);
+
+    manager.loadPresetFromFile (file);
+
+    EXPECT_EQ (manager.currentPresetName, "Warm Thing");
+    EXPECT_EQ (statePresetName(), "Warm Thing");
+    EXPECT_FALSE (manager.dirty);
+    EXPECT_EQ (processor.apvts.state.getProperty ("isDirty").toString(), "0");
+    EXPECT_FLOAT_EQ (processor.value ("attack"), 0.5f);
+    EXPECT_FLOAT_EQ (processor.value ("gain"), -24.0f);
+    EXPECT_FLOAT_EQ (processor.value ("level"), 0.25f);
+    EXPECT_EQ (processor.value ("shape"), 2.0f);
+    EXPECT_EQ (log.events, (Events { "preset", "dirty:1", "dirty:0" }));
+    EXPECT_TRUE (processor.resetRequested);
+}
+
+TEST_F (PresetFiles, LoadAcceptsALowerCaseRootAndCrLfOrNoDeclaration)
+{
+    const std::string files_[] = {
+        "<parameters presetName=\"x\" isDirty=\"0\"><PARAM id=\"gain\" value=\"-12.0\"/></parameters>",
+        "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n\r\n<Parameters isDirty=\"0\">\r\n  <PARAM id=\"gain\" value=\"-12.0\"/>\r\n</Parameters>\r\n",
+    };
+
+    for (const auto& text : files_)
+    {
+        processor.set ("gain", 0.0f);
+        manager.loadPresetFromFile (files.write ("Accepted.kvprst", text));
+
+        EXPECT_EQ (manager.currentPresetName, "Accepted") << text;
+        EXPECT_FLOAT_EQ (processor.value ("gain"), -12.0f) << text;
+    }
+}
+
+TEST_F (PresetFiles, LoadOfAnythingButAParameterDocumentChangesNothing)
+{
+    const auto folder = files.folder.getChildFile ("Folder.kvprst");
+    folder.createDirectory();
+
+    const juce::File rejected[] = {
+        juce::File(),
+        files.folder.getChildFile ("Missing.kvprst"),
+        folder,
+        files.write ("Empty.kvprst", ""),
+        files.write ("Broken.kvprst", "<Parameters presetName=\"x\"><PARAM id=\"gain\" value=\"-12.0\"></Parameters>"),
+        files.write ("Other.kvprst", "<Settings presetName=\"x\" isDirty=\"0\"><PARAM id=\"gain\" value=\"-12.0\"/></Settings>"),
+        files.write ("Text.kvprst", "gain = -12"),
+    };
+
+    processor.set ("gain", -3.0f);
+    processor.flush();
+    const auto stateBefore = processor.apvts.state;
+    const auto xmlBefore = stateBefore.toXmlString();
+    processor.resetRequested = false;
+    CallbackLog log (manager);
+
+    for (const auto& file : rejected)
+    {
+        manager.loadPresetFromFile (file);
+
+        EXPECT_EQ (processor.apvts.state, stateBefore) << file.getFileName();
+        EXPECT_EQ (processor.apvts.state.toXmlString(), xmlBefore) << file.getFileName();
+        EXPECT_EQ (manager.currentPresetName, "Initial_Preset");
+        EXPECT_TRUE (manager.dirty);
+        EXPECT_TRUE (log.events.empty()) << file.getFileName();
+        EXPECT_FALSE (processor.resetRequested) << file.getFileName();
+    }
+}
+
+TEST_F (PresetFiles, LoadThenSaveKeepsEveryElementAndValueTextAndWritesCrLf)
+{
+    processor.set ("gain", -12.3f);
+    processor.set ("attack", 0.123f);
+    processor.set ("shape", 1.0f);
+    auto text = stateAsLfText();
+    // An element for no parameter stays where it was.
+    text = replaceAll (text, "  <PARAM id=\"shape\"", "  <PARAM id=\"op_6_vel\" value=\"1.0\"/>\n  <PARAM id=\"shape\"");
+    const auto loaded = files.write ("Imported.kvprst", text);
+
+    PresetTestProcessor other { makeSmallLayout() };
+    other.presetManager.loadPresetFromFile (loaded);
+    other.presetManager.savePresetToFile (files.folder.getChildFile ("Resaved"));
+
+    auto expected = replaceAll (text, "\n", "\r\n");
+    expected = replaceAll (expected, "presetName=\"Initial_Preset\" isDirty=\"1\"", "presetName=\"Resaved\" isDirty=\"0\"");
+    EXPECT_EQ (readBytes (files.folder.getChildFile ("Resaved.kvprst")), expected);
+    EXPECT_NE (expected.find ("op_6_vel"), std::string::npos);
+}
+
+TEST_F (PresetFiles, ParametersMissingFromAFileKeepTheirValuesAndAreSavedAfterTheLoadedOnes)
+{
+    processor.set ("level", 0.5f);
+    processor.set ("attack", 2.0f);
+    const auto file = files.write ("Partial.kvprst",
+                                   document ("presetName=\"Partial\" isDirty=\"0\"",
+                                             "  <PARAM id=\"shape\" value=\"1.0\"/>\n"
+                                             "  <PARAM id=\"gain\" value=\"-6.0\"/>\n"));
+
+    manager.loadPresetFromFile (file);
+
+    EXPECT_FLOAT_EQ (processor.value ("level"), 0.5f);
+    EXPECT_FLOAT_EQ (processor.value ("attack"), 2.0f);
+    EXPECT_EQ (processor.value ("shape"), 1.0f);
+    EXPECT_FALSE (manager.dirty);
+
+    manager.savePresetToFile (files.folder.getChildFile ("Partial"));
+    const auto bytes = readBytes (files.folder.getChildFile ("Partial.kvprst"));
+    const auto shape = bytes.find ("id=\"shape\""), gain = bytes.find ("id=\"gain\"");
+    const auto attack = bytes.find ("id=\"attack\" value=\"2.0\""), level = bytes.find ("id=\"level\" value=\"0.5\"");
+    ASSERT_NE (level, std::string::npos);
+    ASSERT_NE (attack, std::string::npos);
+    EXPECT_TRUE (shape < gain && gain < attack && attack < level) << bytes;
+}
+
+TEST_F (PresetFiles, NonFiniteValuesNeverReachAParameter)
+{
+    const char* values[] = { "nan", "NaN", "inf", "-inf", "1e39", "-1e39" };
+
+    for (const auto* value : values)
+    {
+        processor.set ("gain", -30.0f);
+        processor.set ("level", 0.2f);
+        const auto file = files.write ("Bad.kvprst",
+                                       document ("presetName=\"Bad\" isDirty=\"0\"",
+                                                 std::string ("  <PARAM id=\"gain\" value=\"") + value + "\"/>\n"
+                                                 "  <PARAM id=\"level\" value=\"0.75\"/>\n"));
+        manager.loadPresetFromFile (file);
+
+        EXPECT_EQ (processor.value ("gain"), 0.0f) << value;
+        EXPECT_FLOAT_EQ (processor.value ("level"), 0.75f) << value;
+        const auto child = processor.apvts.state.getChildWithProperty ("id", "gain");
+        EXPECT_EQ ((float) child.getProperty ("value"), 0.0f) << value;
+    }
+
+    // A saved state is guarded the same way.
+    processor.set ("attack", 1.0f);
+    const auto xml = juce::parseXML ("<Parameters presetName=\"S\" isDirty=\"0\"><PARAM id=\"attack\" value=\"nan\"/></Parameters>");
+    ASSERT_TRUE (manager.restoreState (*xml));
+    EXPECT_FLOAT_EQ (processor.value ("attack"), 0.005f);
+}
+
+TEST_F (PresetFiles, ValuesTheParametersRoundDoNotMarkALoadedSoundModified)
+{
+    const auto file = files.write ("Rounded.kvprst",
+                                   document ("presetName=\"Rounded\" isDirty=\"0\"",
+                                             "  <PARAM id=\"attack\" value=\"0.12345\"/>\n"
+                                             "  <PARAM id=\"gain\" value=\"-12.34\"/>\n"
+                                             "  <PARAM id=\"level\" value=\"0.333\"/>\n"
+                                             "  <PARAM id=\"shape\" value=\"1.4\"/>\n"));
+    CallbackLog log (manager);
+
+    manager.loadPresetFromFile (file);
+    EXPECT_NEAR (processor.value ("gain"), -12.3f, 1e-4f);
+    EXPECT_NEAR (processor.value ("level"), 0.33f, 1e-6f);
+    EXPECT_EQ (log.events, (Events { "preset" }));
+
+    const auto restored = juce::parseXML ("<Parameters presetName=\"R\" isDirty=\"0\"><PARAM id=\"gain\" value=\"-7.77\"/><PARAM id=\"level\" value=\"0.111\"/></Parameters>");
+    ASSERT_TRUE (manager.restoreState (*restored));
+
+    // The parameter state's timer gets its chance to write anything still pending.
+    juce::MessageManager::getInstance()->runDispatchLoopUntil (300);
+    processor.flush();
+    EXPECT_FALSE (manager.dirty);
+    EXPECT_EQ (processor.apvts.state.getProperty ("isDirty").toString(), "0");
+    EXPECT_EQ (log.events, (Events { "preset", "preset" }));
+}
+
+TEST_F (PresetFiles, ResetHookRunsOnceTheParametersHoldTheReplacedValues)
+{
+    const auto file = files.write ("Hook.kvprst", document ("presetName=\"Hook\" isDirty=\"0\"", "  <PARAM id=\"gain\" value=\"-42.0\"/>\n"));
+    const auto restored = juce::parseXML ("<Parameters presetName=\"R\" isDirty=\"0\"><PARAM id=\"gain\" value=\"-21.0\"/></Parameters>");
+
+    std::vector<float> gainAtReset;
+    processor.onReset = [&] { gainAtReset.push_back (processor.value ("gain")); };
+
+    manager.loadPresetFromFile (file);
+    ASSERT_TRUE (manager.restoreState (*restored));
+
+    EXPECT_EQ (gainAtReset, (std::vector<float> { -42.0f, -21.0f }));
+    EXPECT_TRUE (processor.resetRequested);
+}
+
+TEST_F (PresetFiles, LoadReadsNoOtherFileThroughTheDocumentType)
+{
+    files.write ("entities.dtd", "<!ENTITY secret \"leaked\">");
+    const auto file = files.write ("Sneaky.kvprst",
+                                   "<?xml version=\"1.0\"?>\n<!DOCTYPE Parameters SYSTEM \"entities.dtd\">\n"
+                                   "<Parameters presetName=\"x\" isDirty=\"0\" note=\"&secret;\"><PARAM id=\"gain\" value=\"-1.0\"/></Parameters>\n");
+
+    manager.loadPresetFromFile (file);
+
+    EXPECT_NE (processor.apvts.state.getProperty ("note").toString(), "leaked");
+}

@@ -1,0 +1,36 @@
+#pragma once
+
+#include <juce_audio_processors/juce_audio_processors.h>
+#include <juce_audio_utils/juce_audio_utils.h>
+
+class KorvanAudioProcessor;
+
+// The processor's editor: the on-screen keyboard, at the window size kept in the product's
+// settings file.
+class KorvanAudioProcessorEditor : public juce::AudioProcessorEditor,
+                                   private juce::Timer
+{
+public:
+    static constexpr int defaultWidth = 1036;
+    static constexpr int defaultHeight = 665;
+    static constexpr int minWidth = 103;
+    static constexpr int minHeight = 66;
+    static constexpr int maxWidth = 10360;
+    static constexpr int maxHeight = 6650;
+
+    explicit KorvanAudioProcessorEditor (KorvanAudioProcessor&);
+    ~KorvanAudioProcessorEditor() override;
+
+    void paint (juce::Graphics&) override;
+    void resized() override;
+
+    juce::MidiKeyboardComponent& getKeyboard() noexcept { return keyboardComponent; }
+
+private:
+    void timerCallback() override;
+
+    KorvanAudioProcessor& processor;
+    juce::MidiKeyboardComponent keyboardComponent;
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (KorvanAudioProcessorEditor)
+};
