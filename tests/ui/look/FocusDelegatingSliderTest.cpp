@@ -1,4 +1,5 @@
-// Keyboard focus after a slider's text box closes, in a real window (needs a display).
+// Keyboard focus after a slider's text box closes, in a real window (needs a display). Suites
+// named ...InWindow run one at a time, since they need the window manager's focus.
 #include "ui/look/CustomLAF.h"
 #include "ui/look/FocusDelegatingSlider.h"
 #include "ui/look/FocusPriorityOwner.h"
@@ -141,7 +142,7 @@ TEST (FocusDelegatingSlider, NeverWantsFocusNorTakesItOnAClick)
     EXPECT_EQ (owner.focusTarget, nullptr);
 }
 
-TEST (FocusDelegatingSlider, FocusReturnsToTheOwnersTargetAfterATextEdit)
+TEST (FocusDelegatingSliderInWindow, FocusReturnsToTheOwnersTargetAfterATextEdit)
 {
     Window w;
     ASSERT_TRUE (w.focusable) << "the test window never got focus from the window manager";
@@ -175,7 +176,7 @@ TEST (FocusDelegatingSlider, FocusReturnsToTheOwnersTargetAfterATextEdit)
     EXPECT_FALSE (w.keyboard.hasKeyboardFocus (false));
 }
 
-TEST (FocusDelegatingSlider, NearestOwnerWithAShowingTargetWins)
+TEST (FocusDelegatingSliderInWindow, NearestOwnerWithAShowingTargetWins)
 {
     Window w;
     ASSERT_TRUE (w.focusable);
@@ -222,7 +223,7 @@ TEST (FocusDelegatingSlider, NearestOwnerWithAShowingTargetWins)
     w.keyboard.setVisible (true);
 }
 
-TEST (FocusDelegatingSlider, FollowsATextBoxRebuiltByALookChange)
+TEST (FocusDelegatingSliderInWindow, FollowsATextBoxRebuiltByALookChange)
 {
     Window w;
     ASSERT_TRUE (w.focusable);
@@ -240,7 +241,7 @@ TEST (FocusDelegatingSlider, FollowsATextBoxRebuiltByALookChange)
     w.slider.setLookAndFeel (nullptr);
 }
 
-TEST (FocusDelegatingSlider, ClickingItLeavesFocusOnTheTarget)
+TEST (FocusDelegatingSliderInWindow, ClickingItLeavesFocusOnTheTarget)
 {
     Window w;
     ASSERT_TRUE (w.focusable);
@@ -275,7 +276,7 @@ TEST (FocusDelegatingSlider, ClickingItLeavesFocusOnTheTarget)
     w.editor.setWantsKeyboardFocus (false);
 }
 
-TEST (TransparentLabel, EditorHasNoBackgroundNorOutline)
+TEST (TransparentLabelInWindow, EditorHasNoBackgroundNorOutline)
 {
     Window w;
     ASSERT_TRUE (w.focusable);
