@@ -4,9 +4,9 @@
 
 namespace
 {
-    constexpr int keyboardFocusDelayMs = 400;
-    constexpr float referenceWidth = 1036.6666f;
-    constexpr float referenceKeyWidth = 25.0f;
+constexpr int keyboardFocusDelayMs = 400;
+constexpr float referenceWidth = 1036.6666f;
+constexpr float referenceKeyWidth = 25.0f;
 } // namespace
 
 KorvanAudioProcessorEditor::KorvanAudioProcessorEditor (KorvanAudioProcessor& p)
@@ -14,8 +14,19 @@ KorvanAudioProcessorEditor::KorvanAudioProcessorEditor (KorvanAudioProcessor& p)
     , processor (p)
     , keyboardComponent (p.keyboardState, juce::MidiKeyboardComponent::horizontalKeyboard)
 {
+    // The whole application draws in Korvan's look while an editor lives: the window's title
+    // bar, menus, dialogs and alert windows too. Fonts resolved before keep their typeface
+    // unless the cache is cleared.
+    setLookAndFeel (&customLAF);
+    juce::Desktop::getInstance().setDefaultLookAndFeel (&customLAF);
+    juce::Typeface::clearTypefaceCache();
+
     setWantsKeyboardFocus (false);
     keyboardComponent.setWantsKeyboardFocus (true);
+    focusTarget = &keyboardComponent;
+    keyboardComponent.setColour (juce::MidiKeyboardComponent::keySeparatorLineColourId, CustomKeyboardComponent::keyOutline);
+    keyboardComponent.setColour (juce::KeyboardComponentBase::upDownButtonBackgroundColourId, CustomKeyboardComponent::blackKeyBody);
+    keyboardComponent.setColour (juce::KeyboardComponentBase::upDownButtonArrowColourId, CustomKeyboardComponent::whiteKeyBottom);
     addAndMakeVisible (keyboardComponent);
 
     // A hand-edited settings file must not open a window the user cannot resize back.
@@ -39,6 +50,10 @@ KorvanAudioProcessorEditor::~KorvanAudioProcessorEditor()
     processor.settingsFile.setValue ("WindowHeight", getHeight());
     if (processor.settingsFile.needsToBeSaved())
         processor.settingsFile.saveIfNeeded();
+
+    juce::Desktop::getInstance().setDefaultLookAndFeel (nullptr);
+    juce::Typeface::clearTypefaceCache();
+    setLookAndFeel (nullptr);
 }
 
 void KorvanAudioProcessorEditor::paint (juce::Graphics& g)
@@ -49,6 +64,7 @@ void KorvanAudioProcessorEditor::paint (juce::Graphics& g)
 void KorvanAudioProcessorEditor::resized()
 {
     const auto width = (float) getWidth();
+    customLAF.scale = width / CustomLAF::designWidth;
     keyboardComponent.setKeyWidth (referenceKeyWidth * width / referenceWidth);
     const auto keyboardHeight = juce::roundToInt ((float) getHeight() * 0.2f);
     keyboardComponent.setBounds (getLocalBounds().removeFromBottom (keyboardHeight));

@@ -1,0 +1,11 @@
+#!/usr/bin/env bash
+# Renders docs/korvan-gallery.png: Korvan's buttons, the three kinds of knob, sliders, combo
+# boxes with the shape menu open and the on-screen keyboard, at scales 0.5, 0.666 and 1.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+build_dir="${KORVAN_BUILD_DIR:-build}"
+./tools/build.sh --target korvan_ui_tests
+KORVAN_GALLERY_PNG="$PWD/docs/korvan-gallery.png" ./tools/with-display.sh \
+    "$build_dir/tests/korvan_ui_tests" --gtest_also_run_disabled_tests --gtest_filter='KorvanGallery.*'
+echo "wrote docs/korvan-gallery.png"
