@@ -10,6 +10,7 @@ packages=(
     libx11-dev libxext-dev libxinerama-dev libxrandr-dev libxcursor-dev libxrender-dev libxcomposite-dev
     fonts-dejavu-core
     xvfb xauth matchbox-window-manager
+    xdotool imagemagick
     python3 python3-fonttools python3-shapely python3-pil python3-numpy
 )
 
