@@ -5,6 +5,7 @@
 #include "engine/SynthVoice.h"
 
 #include <array>
+#include <cmath>
 #include <cstdint>
 #include <vector>
 
