@@ -20,7 +20,7 @@ constexpr int numOperators = MSynthSound::numOperators;
 constexpr double sampleRate = 48000.0;
 constexpr int blockSize = 128;
 constexpr int numBlocks = 3750; // 10 s
-constexpr int repeats = 3;
+constexpr int repeats = 5;      // the best of several runs: the machine is shared
 
 struct Patch
 {
@@ -124,7 +124,7 @@ bool sameSamples (const juce::AudioBuffer<float>& a, const juce::AudioBuffer<flo
     return true;
 }
 
-static bench::Registration dense ("fm_voice", []
+static bench::Registration dense ("fm_dense", []
                                   {
         Rig<MSynthVoice> shipped ({});
         Rig<ReferenceVoice> reference ({});
@@ -142,8 +142,10 @@ static bench::Registration dense ("fm_voice", []
         bench::report ("fm.ns_per_op_sample", nanosecondsPerOperatorSample (best));
         bench::report ("fm.realtime_factor", (numBlocks * blockSize / sampleRate) / best);
         bench::report ("fm.reference_ns_per_op_sample", nanosecondsPerOperatorSample (bestReference));
-        bench::report ("fm.speedup_vs_reference", bestReference / best);
+        bench::report ("fm.speedup_vs_reference", bestReference / best); });
 
+static bench::Registration driftAndNoise ("fm_drift_noise", []
+                                          {
         Rig<MSynthVoice> drifting ({ 0.5f, true });
         Rig<ReferenceVoice> driftingReference ({ 0.5f, true });
         double bestDrifting = 1.0e9;

@@ -14,6 +14,7 @@ constexpr int sixth = numOperators - 1;
 
 // Samples rendered per pass; the per-sample inputs of a pass live on the stack.
 constexpr int chunkSize = 64;
+static_assert (chunkSize % 4 == 0, "chunks hold whole groups of four");
 
 // JUCE 7's SmoothedValue::setTargetValue compares exactly; a new target this close to the
 // current value must leave the glide where it stands.
@@ -37,72 +38,209 @@ std::uint32_t phaseIncrement (float frequency, float ratio, float fineFactor, fl
     return (std::uint32_t) (std::int64_t) ((double) q / sampleRate);
 }
 
-float sineAt (std::uint32_t p, const SineTable& sine) noexcept
+// The waveforms, from a modulated phase. Only the low 24 bits of a phase count.
+struct SineWave
 {
-    const auto& entry = sine[(p >> 14) & (SineTable::size - 1)];
-    const auto fraction = (std::int64_t) (p & 0x3fff);
-    const auto v = entry.value + (std::int32_t) ((fraction * entry.delta) >> 14);
-    return (float) v / MSynthVoice::phaseUnitsPerCycle;
-}
+    const SineTable& table;
+
+    float operator() (std::uint32_t p) const noexcept
+    {
+        const auto& entry = table[(p >> 14) & (SineTable::size - 1)];
+        const auto fraction = (std::int64_t) (p & 0x3fff);
+        const auto v = entry.value + (std::int32_t) ((fraction * entry.delta) >> 14);
+        return (float) v / MSynthVoice::phaseUnitsPerCycle;
+    }
+};
 
 // Position within the cycle, 0 up to 1.
 float cyclePosition (std::uint32_t p) noexcept { return (float) (p & 0xffffff) / MSynthVoice::phaseUnitsPerCycle; }
 
-float triangleAt (std::uint32_t p, const SineTable&) noexcept
+struct TriangleWave
 {
-    auto u = cyclePosition (p) + 0.25f;
-    if (u >= 1.0f)
-        u = u - 1.0f;
-    return 1.0f - 4.0f * std::abs (u - 0.5f);
-}
+    float operator() (std::uint32_t p) const noexcept
+    {
+        auto u = cyclePosition (p) + 0.25f;
+        if (u >= 1.0f)
+            u = u - 1.0f;
+        return 1.0f - 4.0f * std::abs (u - 0.5f);
+    }
+};
 
-float sawAt (std::uint32_t p, const SineTable&) noexcept
+struct SawWave
 {
-    const auto t = cyclePosition (p);
-    return t < 0.5f ? 2.0f * t : 2.0f * t - 2.0f;
-}
+    float operator() (std::uint32_t p) const noexcept
+    {
+        const auto t = cyclePosition (p);
+        return t < 0.5f ? 2.0f * t : 2.0f * t - 2.0f;
+    }
+};
 
-float squareAt (std::uint32_t p, const SineTable&) noexcept { return cyclePosition (p) < 0.5f ? 1.0f : -1.0f; }
+struct SquareWave
+{
+    float operator() (std::uint32_t p) const noexcept { return cyclePosition (p) < 0.5f ? 1.0f : -1.0f; }
+};
 
-float nothingAt (std::uint32_t, const SineTable&) noexcept { return 0.0f; }
+// A shape number outside the five.
+struct NoWave
+{
+    float operator() (std::uint32_t) const noexcept { return 0.0f; }
+};
 
-// Runs body with the waveform function of a shape, so the shape is chosen once per loop
-// instead of on every sample.
+// Calls body with the waveform of a shape, so the shape is chosen once per pass rather than
+// on every sample. Noise is not a waveform: it takes no phase.
 template <typename Body>
-void withWaveform (int shape, Body&& body)
+void withWaveform (int shape, const SineTable& table, Body&& body)
 {
     switch (shape)
     {
         case MSynthSound::sine:
-            body ([] (std::uint32_t p, const SineTable& s)
-                  { return sineAt (p, s); });
+            body (SineWave{ table });
             break;
         case MSynthSound::triangle:
-            body ([] (std::uint32_t p, const SineTable& s)
-                  { return triangleAt (p, s); });
+            body (TriangleWave{});
             break;
         case MSynthSound::saw:
-            body ([] (std::uint32_t p, const SineTable& s)
-                  { return sawAt (p, s); });
+            body (SawWave{});
             break;
         case MSynthSound::square:
-            body ([] (std::uint32_t p, const SineTable& s)
-                  { return squareAt (p, s); });
+            body (SquareWave{});
             break;
         default:
-            body ([] (std::uint32_t p, const SineTable& s)
-                  { return nothingAt (p, s); });
+            body (NoWave{});
             break;
     }
 }
 
-float waveform (int shape, std::uint32_t p, const SineTable& sine) noexcept
+// The lane-by-lane steps of an operator pass, each written out in groups of four so that the
+// compiler turns every group into one vector operation: the arithmetic on each element is the
+// same as in a plain loop. n4 is a whole number of groups; lanes past the chunk hold zeros.
+
+// mods = 0 + amount * source: the first term of every sample's modulation input.
+void weigh (float* __restrict mods, const float* __restrict source, float amount, int n4) noexcept
 {
-    float w = 0.0f;
-    withWaveform (shape, [&] (auto wave)
-                  { w = wave (p, sine); });
-    return w;
+    for (int i = 0; i < n4; i += 4)
+    {
+        mods[i] = 0.0f + amount * source[i];
+        mods[i + 1] = 0.0f + amount * source[i + 1];
+        mods[i + 2] = 0.0f + amount * source[i + 2];
+        mods[i + 3] = 0.0f + amount * source[i + 3];
+    }
 }
+
+// mods = mods + amount * source: the next term, in the order of the sources.
+void addWeighted (float* __restrict mods, const float* __restrict source, float amount, int n4) noexcept
+{
+    for (int i = 0; i < n4; i += 4)
+    {
+        mods[i] = mods[i] + amount * source[i];
+        mods[i + 1] = mods[i + 1] + amount * source[i + 1];
+        mods[i + 2] = mods[i + 2] + amount * source[i + 2];
+        mods[i + 3] = mods[i + 3] + amount * source[i + 3];
+    }
+}
+
+void toPhaseOffsets (std::int32_t* __restrict offsets, const float* __restrict mods, int n4) noexcept
+{
+    for (int i = 0; i < n4; i += 4)
+    {
+        offsets[i] = (std::int32_t) (mods[i] * MSynthVoice::modulationToPhase);
+        offsets[i + 1] = (std::int32_t) (mods[i + 1] * MSynthVoice::modulationToPhase);
+        offsets[i + 2] = (std::int32_t) (mods[i + 2] * MSynthVoice::modulationToPhase);
+        offsets[i + 3] = (std::int32_t) (mods[i + 3] * MSynthVoice::modulationToPhase);
+    }
+}
+
+// An operator's output from its envelope and waveform, and its share of the sum.
+void emit (const float* __restrict levels,
+           const float* __restrict waves,
+           float* __restrict outs,
+           float* __restrict sums,
+           float velocityFactor,
+           float gain,
+           float outputLevel,
+           int n4) noexcept
+{
+    const auto lane = [=] (int i)
+    {
+        const auto o = levels[i] * waves[i] * velocityFactor * gain;
+        outs[i] = o;
+        sums[i] = sums[i] + o * outputLevel;
+    };
+
+    for (int i = 0; i < n4; i += 4)
+    {
+        lane (i);
+        lane (i + 1);
+        lane (i + 2);
+        lane (i + 3);
+    }
+}
+
+// One operator over a chunk: its outputs, its share of each sample's sum, its phase.
+struct OperatorPass
+{
+    const float* levels;
+    const std::uint32_t* increments;
+    float* outs;
+    float* sums;
+    float* waves; // scratch
+    float velocityFactor;
+    float gain;
+    float outputLevel;
+    std::uint32_t phase;
+    int n;
+    int n4;
+
+    // Noise ignores phase and modulation; the phase still runs on.
+    void runNoise (const float* noise) noexcept
+    {
+        for (int i = 0; i < n; ++i)
+            phase += increments[i];
+
+        emit (levels, noise, outs, sums, velocityFactor, gain, outputLevel, n4);
+    }
+
+    // Operator 6 modulated by its own previous output: the one chain from sample to sample.
+    template <typename Wave>
+    void runFedBack (Wave wave, float feedback4, float& last) noexcept
+    {
+        for (int i = 0; i < n; ++i)
+        {
+            const auto offset = (std::int32_t) (feedback4 * last * MSynthVoice::modulationToPhase);
+            const auto o = levels[i] * wave (phase + (std::uint32_t) offset) * velocityFactor * gain;
+            outs[i] = o;
+            sums[i] = sums[i] + o * outputLevel;
+            last = o;
+            phase += increments[i];
+        }
+
+        std::fill (outs + n, outs + n4, 0.0f);
+    }
+
+    // offsets is null when nothing modulates the operator.
+    template <typename Wave>
+    void runModulated (Wave wave, const std::int32_t* offsets) noexcept
+    {
+        if (offsets == nullptr)
+        {
+            for (int i = 0; i < n; ++i)
+            {
+                waves[i] = wave (phase);
+                phase += increments[i];
+            }
+        }
+        else
+        {
+            for (int i = 0; i < n; ++i)
+            {
+                waves[i] = wave (phase + (std::uint32_t) offsets[i]);
+                phase += increments[i];
+            }
+        }
+
+        emit (levels, waves, outs, sums, velocityFactor, gain, outputLevel, n4);
+    }
+};
 } // namespace
 
 // What a rendered stretch reads from the snapshot and the voice, worked out once: nothing
@@ -186,6 +324,27 @@ struct MSynthVoice::Plan
     float drift;
     double sampleRate;
     const SineTable& sine;
+};
+
+// The per-sample inputs of one chunk, worked out ahead of the operators: envelope levels,
+// phase increments (glide and drift included) and noise values. Lanes past n, up to a whole
+// group of four, hold zeros.
+struct MSynthVoice::Chunk
+{
+    explicit Chunk (int numSamples)
+        : n (numSamples)
+        , n4 ((numSamples + 3) & ~3)
+    {
+    }
+
+    int n;
+    int n4;
+    float levels[numOperators][chunkSize];
+    std::uint32_t increments[numOperators][chunkSize];
+    float noise[numOperators][chunkSize];
+    // Whether an operator's output is worked out, and whether it is exactly zero throughout.
+    bool computed[numOperators];
+    bool quiet[numOperators];
 };
 
 MSynthVoice::MSynthVoice (tarn::Synthesiser* ownerToUse)
@@ -339,8 +498,10 @@ void MSynthVoice::renderNextBlock (juce::AudioBuffer<float>& outputBuffer, int s
 
     for (int done = 0; done < numSamples;)
     {
-        const auto n = std::min (chunkSize, numSamples - done);
-        renderChunk (plan, output, n);
+        Chunk chunk (std::min (chunkSize, numSamples - done));
+        prepareChunk (plan, chunk);
+        renderChunk (plan, chunk, output);
+        const auto n = chunk.n;
 
         for (int ch = 0; ch < numChannels; ++ch)
             juce::FloatVectorOperations::add (channels[ch] + startSample + done, output, n);
@@ -351,20 +512,21 @@ void MSynthVoice::renderNextBlock (juce::AudioBuffer<float>& outputBuffer, int s
     freeIfFinished();
 }
 
-void MSynthVoice::renderChunk (const Plan& plan, float* output, int n) noexcept
+void MSynthVoice::prepareChunk (const Plan& plan, Chunk& chunk) noexcept
 {
-    float levels[numOperators][chunkSize];
-    std::uint32_t increments[numOperators][chunkSize];
-    float noise[numOperators][chunkSize];
-    bool computed[numOperators];
-    bool quiet[numOperators];
+    const auto n = chunk.n;
+    const auto n4 = chunk.n4;
+    auto& levels = chunk.levels;
+    auto& increments = chunk.increments;
+    auto& noise = chunk.noise;
 
     for (int k = 0; k < numOperators; ++k)
     {
         auto& envelope = envelopes[(std::size_t) k];
-        quiet[k] = plan.ops[(std::size_t) k].silent || (envelope.isIdle() && envelope.level == 0.0f);
-        computed[k] = plan.ops[(std::size_t) k].needed && !quiet[k];
+        chunk.quiet[k] = plan.ops[(std::size_t) k].silent || (envelope.isIdle() && envelope.level == 0.0f);
+        chunk.computed[k] = plan.ops[(std::size_t) k].needed && !chunk.quiet[k];
         envelope.render (levels[k], n);
+        std::fill (levels[k] + n, levels[k] + n4, 0.0f);
     }
 
     // Noise and drift share the random source: draw in the order the operators run.
@@ -413,6 +575,21 @@ void MSynthVoice::renderChunk (const Plan& plan, float* output, int n) noexcept
         }
     }
 
+    for (int k = 0; k < numOperators; ++k)
+        if (plan.ops[(std::size_t) k].shape == MSynthSound::noise)
+            std::fill (noise[k] + n, noise[k] + n4, 0.0f);
+}
+
+void MSynthVoice::renderChunk (const Plan& plan, const Chunk& chunk, float* output) noexcept
+{
+    const auto n = chunk.n;
+    const auto n4 = chunk.n4;
+    const auto& levels = chunk.levels;
+    const auto& increments = chunk.increments;
+    const auto& noise = chunk.noise;
+    const auto& computed = chunk.computed;
+    const auto& quiet = chunk.quiet;
+
     // Operator by operator rather than sample by sample: within one operator the samples do
     // not depend on each other (operator 6's feedback aside), so they overlap in the
     // processor. Every sample still sees its terms in the defined order.
@@ -423,119 +600,84 @@ void MSynthVoice::renderChunk (const Plan& plan, float* output, int n) noexcept
     float outs[numOperators][chunkSize];
     float sums[chunkSize];
     float mods[chunkSize];
-    std::fill (sums, sums + n, 0.0f);
+    std::int32_t offsets[chunkSize];
+    float waves[chunkSize];
+    std::fill (sums, sums + n4, 0.0f);
+    std::fill (waves + n, waves + n4, 0.0f);
 
     for (int k = sixth; k >= 0; --k)
     {
         const auto& op = plan.ops[(std::size_t) k];
-        const auto* inc = increments[k];
-        auto p = phase[k];
 
         if (!computed[k])
         {
             for (int i = 0; i < n; ++i)
-                p += inc[i];
-            phase[k] = p;
+                phase[k] += increments[k][i];
             continue;
         }
 
-        const auto* level = levels[k];
-        auto* out = outs[k];
-        const auto velocityFactor = op.velocityFactor;
-        const auto gain = op.gain;
-        const auto outputLevel = op.level;
-
-        const auto emit = [&] (int i, float w)
-        {
-            const auto o = level[i] * w * velocityFactor * gain;
-            out[i] = o;
-            sums[i] = sums[i] + o * outputLevel;
-            return o;
-        };
+        OperatorPass pass{ levels[k], increments[k], outs[k], sums, waves, op.velocityFactor, op.gain, op.level, phase[k], n, n4 };
 
         if (op.shape == MSynthSound::noise)
         {
-            for (int i = 0; i < n; ++i)
-            {
-                p += inc[i];
-                emit (i, noise[k][i]);
-            }
-            if (k == sixth)
-                last = out[n - 1];
+            pass.runNoise (noise[k]);
         }
         else if (k == sixth && plan.feedbackOn)
         {
-            const auto feedback4 = plan.feedback4;
-            const auto shape = op.shape;
-            withWaveform (shape, [&] (auto wave)
-                          {
-                for (int i = 0; i < n; ++i)
-                {
-                    const auto m = feedback4 * last;
-                    last = emit (i, wave (p + (std::uint32_t) (std::int32_t) (m * modulationToPhase), plan.sine));
-                    p += inc[i];
-                } });
+            withWaveform (op.shape, plan.sine, [&] (auto wave)
+                          { pass.runFedBack (wave, plan.feedback4, last); });
         }
         else
         {
-            int numSources = 0;
+            // Sources computed nowhere have an output of exactly zero: their terms change no
+            // sum and are left out.
+            int numTerms = 0;
             for (int s = 0; s < op.numSources; ++s)
             {
                 const auto j = op.sources[s];
                 if (!computed[j])
-                    continue; // its output is exactly zero: the term changes nothing
+                    continue;
 
-                const auto amount = op.amounts[s];
-                const auto* source = outs[j];
-                if (numSources++ == 0)
-                    for (int i = 0; i < n; ++i)
-                        mods[i] = 0.0f + amount * source[i];
+                if (numTerms++ == 0)
+                    weigh (mods, outs[j], op.amounts[s], n4);
                 else
-                    for (int i = 0; i < n; ++i)
-                        mods[i] = mods[i] + amount * source[i];
+                    addWeighted (mods, outs[j], op.amounts[s], n4);
             }
 
-            withWaveform (op.shape, [&] (auto wave)
-                          {
-                if (numSources == 0)
-                {
-                    for (int i = 0; i < n; ++i)
-                    {
-                        emit (i, wave (p, plan.sine));
-                        p += inc[i];
-                    }
-                }
-                else
-                {
-                    for (int i = 0; i < n; ++i)
-                    {
-                        emit (i, wave (p + (std::uint32_t) (std::int32_t) (mods[i] * modulationToPhase), plan.sine));
-                        p += inc[i];
-                    }
-                } });
+            if (numTerms > 0)
+                toPhaseOffsets (offsets, mods, n4);
 
-            if (k == sixth)
-                last = out[n - 1];
+            const auto* phaseOffsets = numTerms > 0 ? offsets : nullptr;
+            withWaveform (op.shape, plan.sine, [&] (auto wave)
+                          { pass.runModulated (wave, phaseOffsets); });
         }
 
-        phase[k] = p;
+        if (k == sixth)
+            last = outs[k][n - 1];
+
+        phase[k] = pass.phase;
     }
 
     for (int i = 0; i < n; ++i)
         output[i] = sums[i] * plan.outputGain;
 
-    // Operator 6 unheard and without feedback: only its last output matters, to whatever the
-    // next stretch feeds back.
-    if (!computed[sixth] && !quiet[sixth])
+    // Operator 6 unheard and not fed back is left out above, but a later stretch may feed its
+    // last output back: work that one out. Its modulation input is 0 without feedback.
+    if (quiet[sixth])
+    {
+        last = 0.0f;
+    }
+    else if (!computed[sixth])
     {
         const auto& op = plan.ops[sixth];
         const auto p = phase[sixth] - increments[sixth][n - 1];
-        const auto w = op.shape == MSynthSound::noise ? noise[sixth][n - 1] : waveform (op.shape, p, plan.sine);
+        auto w = 0.0f;
+        if (op.shape == MSynthSound::noise)
+            w = noise[sixth][n - 1];
+        else
+            withWaveform (op.shape, plan.sine, [&] (auto wave)
+                          { w = wave (p); });
         last = levels[sixth][n - 1] * w * op.velocityFactor * op.gain;
-    }
-    else if (quiet[sixth])
-    {
-        last = 0.0f;
     }
 
     std::copy (phase, phase + numOperators, phases.begin());

@@ -5,6 +5,7 @@
 #include "engine/SynthVoice.h"
 
 #include <array>
+#include <cmath>
 #include <cstdint>
 #include <vector>
 
@@ -83,7 +84,11 @@ protected:
 
 private:
     struct Plan;
+    struct Chunk;
 
     void advanceDrift (DriftRamp& drift, float amount, double sampleRate) noexcept;
-    void renderChunk (const Plan& plan, float* output, int numSamples) noexcept;
+    // Advances envelopes, glides, drift and noise over a chunk.
+    void prepareChunk (const Plan& plan, Chunk& chunk) noexcept;
+    // Runs the operators over a chunk, advancing their phases.
+    void renderChunk (const Plan& plan, const Chunk& chunk, float* output) noexcept;
 };

@@ -232,3 +232,42 @@ TEST (Envelope, RenderGivesTheSameLevelsAsTicking)
         EXPECT_EQ (rendering.level, ticking.level);
     }
 }
+
+TEST (Envelope, NoteEventsMoveBetweenStatesAsTheStateMachineSays)
+{
+    struct Case
+    {
+        const char* name;
+        int state;
+        float level;
+        void (Envelope::*event)();
+        int expectedState;
+        float expectedLevel;
+    };
+
+    const Case cases[] = {
+        { "idle, note on", Envelope::Idle, 0.0f, &Envelope::noteOn, Envelope::Attack, 0.0f },
+        { "decaying, note on", Envelope::Decay, 0.8f, &Envelope::noteOn, Envelope::Attack, 0.8f },
+        { "releasing, note on", Envelope::Release, 0.2f, &Envelope::noteOn, Envelope::Attack, 0.2f },
+        { "attacking, note off", Envelope::Attack, 0.3f, &Envelope::noteOff, Envelope::Release, 0.3f },
+        { "sustaining, note off", Envelope::Sustain, 0.5f, &Envelope::noteOff, Envelope::Release, 0.5f },
+        { "at zero, note off", Envelope::Sustain, 0.0f, &Envelope::noteOff, Envelope::Idle, 0.0f },
+        { "releasing, note off", Envelope::Release, 0.4f, &Envelope::noteOff, Envelope::Release, 0.4f },
+        { "attacking, reset", Envelope::Attack, 0.6f, &Envelope::reset, Envelope::Idle, 0.0f },
+        { "releasing, reset", Envelope::Release, 0.1f, &Envelope::reset, Envelope::Idle, 0.0f },
+    };
+
+    for (const auto& c : cases)
+    {
+        auto e = makeEnvelope (0.1f, 0.2f, 0.5f, 0.3f, 48000.0f);
+        e.state = c.state;
+        e.level = c.level;
+        (e.*c.event)();
+        EXPECT_EQ (e.state, c.expectedState) << c.name;
+        EXPECT_EQ (e.level, c.expectedLevel) << c.name;
+        if (c.expectedState == Envelope::Release)
+        {
+            EXPECT_EQ (e.releaseStartLevel, c.level) << c.name;
+        }
+    }
+}
