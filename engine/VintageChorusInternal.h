@@ -82,10 +82,10 @@ public:
     // the clock phase and the tick parity stay those of the full model, and as the run ticks
     // refill the whole chain, only the output filter's share of the skipped ticks is missing.
     // That share dies away within a few samples, while the chorus's start-up ramp still holds
-    // the wet signal near 0: on white noise the chorus stays 76 dB below its peak from the full
+    // the wet signal near 0: on white noise the chorus stays 71 dB below its peak from the full
     // model, and gives the very same samples within a tenth of a second. The chorus's steady
     // sweep needs at most 41 ticks a sample, even at 8 kHz, so the bound acts only after a clear.
-    static constexpr uint32_t max_ticks_per_sample = 1024;
+    static constexpr uint32_t max_ticks_per_sample = 640;
 
     // Allocates and may take the cache's lock: never while this line is processing.
     void setup (double fs, uint32_t ns, const BBD_Filter_Spec& fi, const BBD_Filter_Spec& fo);

@@ -248,7 +248,7 @@ TEST (BBDLine, MatchesThePlainModelBitForBit)
         { "below one tick", [] (std::mt19937& r) { return std::uniform_real_distribution<float> (0.05f, 1.5f) (r); } },
         { "chorus sweep", [] (std::mt19937& r) { return std::uniform_real_distribution<float> (2.0f, 8.0f) (r); } },
         { "short delays", [] (std::mt19937& r) { return std::uniform_real_distribution<float> (10.0f, 300.0f) (r); } },
-        { "at the bound", [] (std::mt19937& r) { return std::uniform_real_distribution<float> (500.0f, 1024.0f) (r); } },
+        { "at the bound", [] (std::mt19937& r) { return std::uniform_real_distribution<float> (0.5f * (float) BBD_Line::max_ticks_per_sample, (float) BBD_Line::max_ticks_per_sample) (r); } },
         { "stopping and starting", [] (std::mt19937& r) { return std::uniform_int_distribution<int> (0, 3) (r) == 0 ? 0.0f : 4.7f; } },
     };
 
