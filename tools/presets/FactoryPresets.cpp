@@ -1,6 +1,11 @@
 // Korvan's factory sounds. Operators are numbered as on the panel; an operator with a level is
 // heard, one without only modulates through the matrix. Modulation amounts act through their
 // fourth power, so 0.5 is gentle colour, 0.6 to 0.7 a bright tone and above 0.8 a harsh one.
+//
+// A sideband at carrier - n x modulator near 0 Hz is an offset that wanders as the two drift
+// apart (drift, fine tuning, or the rounding of their phase steps) or a rumble below the note,
+// so a modulator sits above its carrier, or a carrier and its modulator share ratio and tuning
+// exactly and no drift. The render tool (tools/render_presets.sh) checks every sound.
 
 #include "PresetDesign.h"
 
@@ -10,6 +15,13 @@ namespace
 
     // A decaying operator: quick attack, falls to nothing, short tail.
     void strike (Sound::Operator o, float decay, float release = 0.1f) { o.env (0.001f, decay, 0.0f, release); }
+
+    // A bell's tail: a quiet partial a few cents off the one it follows, falling over seconds.
+    void ring (Sound::Operator o, float ratio, float cents, float level, float decay = 4.5f)
+    {
+        o.ratio (ratio).fine (cents).level (level).vel (0.5f);
+        strike (o, decay, decay * 0.5f);
+    }
 
     const std::vector<PresetDesign> basses {
         { "Aggressive_Bass", [] (Sound& s) {
@@ -97,9 +109,10 @@ namespace
              s.master (2.6f);
          } },
         { "Wobble_bass", [] (Sound& s) {
-             // A modulator a little off the carrier's ratio makes the timbre sway on its own.
+             // A modulator a little off the octave puts a sideband just above the fundamental,
+             // and the two beat: the tone sways on its own, with nothing below the note.
              s.op (1).level (0.8f).env (0.002f, 0.5f, 1.0f, 0.1f);
-             s.op (2).ratio (1.04f).env (0.001f, 0.5f, 1.0f, 0.1f);
+             s.op (2).ratio (2.04f).env (0.001f, 0.5f, 1.0f, 0.1f);
              s.op (3).ratio (0.5f).level (0.5f).env (0.002f, 0.5f, 1.0f, 0.1f);
              s.mod (2, 1, 0.72f);
              s.mono (0.05f);
@@ -110,14 +123,17 @@ namespace
              s.op (2).ratio (1.41f).env (0.001f, 0.5f, 0.6f, 0.1f);
              s.op (4).shape (S::noise).env (0.001f, 0.3f, 0.3f, 0.1f);
              s.op (5).ratio (0.5f).level (0.5f).env (0.002f, 0.5f, 1.0f, 0.1f);
-             s.op (6).env (0.001f, 0.5f, 0.8f, 0.1f);
+             // An even ratio under the square's odd harmonics: no partial lands on 0 Hz as they drift.
+             s.op (6).ratio (2.0f).env (0.001f, 0.5f, 0.8f, 0.1f);
              s.mod (2, 1, 0.6f).mod (4, 1, 0.35f).mod (6, 1, 0.7f).feedback (0.9f);
              s.drift (0.3f).mono (0.02f);
              s.master (4.5f);
          } },
         { "Dire_Depths", [] (Sound& s) {
+             // The modulator an octave and a hair above the sub: the sidebands breathe against
+             // each other, and none falls below the note.
              s.op (1).ratio (0.5f).level (0.9f).env (0.4f, 2.0f, 0.8f, 1.5f);
-             s.op (2).ratio (0.51f).env (0.8f, 3.0f, 0.7f, 1.5f);
+             s.op (2).ratio (1.01f).env (0.8f, 3.0f, 0.7f, 1.5f);
              s.op (3).ratio (1.0f).fine (-7.0f).level (0.3f).env (1.2f, 2.0f, 0.7f, 1.5f);
              s.mod (2, 1, 0.55f);
              s.drift (0.4f).chorus (S::chorusI, 0.3f).reverb (0.35f, 6.0f);
@@ -147,11 +163,11 @@ namespace
         { "A_New_Beginning", [] (Sound& s) {
              s.op (1).level (0.5f).vel (0.3f).env (1.5f, 2.0f, 0.9f, 2.0f);
              s.op (2).ratio (2.0f).env (2.5f, 2.0f, 0.8f, 2.0f);
-             s.op (3).fine (8.0f).level (0.45f).vel (0.3f).env (1.5f, 2.0f, 0.9f, 2.0f);
+             s.op (3).fine (8.0f).level (0.25f).vel (0.3f).env (1.5f, 2.0f, 0.9f, 2.0f);
              s.op (4).ratio (2.0f).env (2.0f, 2.0f, 0.8f, 2.0f);
              s.mod (2, 1, 0.5f).mod (4, 3, 0.48f);
              s.drift (0.15f).chorus (S::chorusI, 0.4f).reverb (0.35f, 5.0f);
-             s.master (3.1f);
+             s.master (4.1f);
          } },
         { "Calm_Pad", [] (Sound& s) {
              s.op (1).shape (S::triangle).level (0.6f).vel (0.3f).env (1.2f, 1.5f, 0.9f, 2.0f);
@@ -182,7 +198,7 @@ namespace
         { "Dramatic_Pad", [] (Sound& s) {
              s.op (1).shape (S::saw).level (0.25f).vel (0.4f).env (1.2f, 2.0f, 0.9f, 2.0f);
              s.op (3).ratio (0.5f).level (0.5f).vel (0.4f).env (1.5f, 2.0f, 0.9f, 2.0f);
-             s.op (4).ratio (0.5f).env (2.0f, 2.0f, 0.9f, 2.0f);
+             s.op (4).ratio (1.0f).env (2.0f, 2.0f, 0.9f, 2.0f);
              s.op (5).ratio (0.5f).shape (S::saw).fine (-6.0f).level (0.2f).vel (0.4f).env (1.5f, 2.0f, 0.9f, 2.0f);
              s.mod (4, 3, 0.6f);
              s.drift (0.2f).chorus (S::chorusBoth, 0.35f).reverb (0.4f, 6.0f);
@@ -209,8 +225,8 @@ namespace
              s.master (5.2f);
          } },
         { "Pad_of_the_Giant", [] (Sound& s) {
-             s.op (1).ratio (0.5f).shape (S::saw).level (0.35f).vel (0.3f).env (1.5f, 2.0f, 0.9f, 2.5f);
-             s.op (2).ratio (0.5f).env (1.8f, 2.0f, 0.8f, 2.5f);
+             s.op (1).ratio (0.5f).level (0.35f).vel (0.3f).env (1.5f, 2.0f, 0.9f, 2.5f);
+             s.op (2).ratio (1.0f).env (1.8f, 2.0f, 0.8f, 2.5f);
              s.op (3).shape (S::saw).fine (-10.0f).level (0.3f).vel (0.3f).env (1.5f, 2.0f, 0.9f, 2.5f);
              s.op (5).shape (S::saw).fine (10.0f).level (0.3f).vel (0.3f).env (1.5f, 2.0f, 0.9f, 2.5f);
              s.mod (2, 1, 0.4f);
@@ -219,12 +235,12 @@ namespace
          } },
         { "UFO_Hover", [] (Sound& s) {
              s.op (1).level (0.57f).vel (0.3f).env (1.5f, 2.0f, 0.9f, 2.0f);
-             s.op (2).ratio (1.01f).env (1.5f, 2.0f, 0.9f, 2.0f);
+             s.op (2).ratio (2.01f).env (1.5f, 2.0f, 0.9f, 2.0f);
              s.op (3).ratio (7.13f).level (0.14f).env (2.0f, 2.0f, 0.8f, 2.0f);
              s.op (6).ratio (0.5f).env (1.0f, 2.0f, 0.8f, 2.0f);
              s.mod (2, 1, 0.7f).mod (6, 3, 0.4f).feedback (0.5f);
              s.drift (0.8f).chorus (S::chorusII, 0.5f).reverb (0.4f, 6.0f);
-             s.master (6.0f);
+             s.master (4.5f);
          } },
         { "Why", [] (Sound& s) {
              s.op (1).shape (S::triangle).level (0.6f).vel (0.3f).env (1.8f, 3.0f, 0.8f, 3.0f);
@@ -267,7 +283,7 @@ namespace
              s.op (3).ratio (3.0f).level (0.19f).env (0.02f, 0.5f, 0.8f, 0.15f);
              s.op (4).ratio (3.0f).env (0.02f, 0.5f, 0.8f, 0.15f);
              s.mod (2, 1, 0.5f).mod (4, 3, 0.45f);
-             s.drift (0.05f).chorus (S::chorusI, 0.25f).mono (0.02f);
+             s.chorus (S::chorusI, 0.25f).mono (0.02f);
              s.master (6.0f);
          } },
         { "Brass", [] (Sound& s) {
@@ -277,7 +293,7 @@ namespace
              s.op (3).fine (6.0f).level (0.3f).vel (0.5f).env (0.07f, 0.3f, 0.85f, 0.15f);
              s.op (6).ratio (2.0f).env (0.08f, 0.3f, 0.8f, 0.15f);
              s.mod (2, 1, 0.6f).mod (6, 3, 0.5f).feedback (0.45f);
-             s.reverb (0.2f, 2.5f);
+             s.reverb (0.2f, 2.5f).mono (0.04f);
              s.master (2.3f);
          } },
         { "Cute_Lead", [] (Sound& s) {
@@ -298,7 +314,8 @@ namespace
          } },
         { "Dissonance", [] (Sound& s) {
              s.op (1).level (0.5f).env (0.01f, 0.6f, 0.8f, 0.2f);
-             s.op (2).ratio (1.06f).env (0.01f, 0.6f, 0.7f, 0.2f);
+             // A sideband a semitone above the fundamental grinds against it.
+             s.op (2).ratio (2.06f).env (0.01f, 0.6f, 0.7f, 0.2f);
              s.op (3).ratio (1.41f).level (0.35f).env (0.02f, 0.6f, 0.8f, 0.2f);
              s.mod (2, 1, 0.55f);
              s.reverb (0.2f, 3.0f).mono (0.05f);
@@ -349,7 +366,7 @@ namespace
         { "Flower_Field", [] (Sound& s) {
              // A flute: a near-sine with a puff of breath at the start.
              s.op (1).level (0.8f).env (0.06f, 0.5f, 0.9f, 0.2f);
-             s.op (2).env (0.05f, 0.5f, 0.8f, 0.2f);
+             s.op (2).ratio (2.0f).env (0.05f, 0.5f, 0.8f, 0.2f);
              s.op (4).shape (S::noise).env (0.02f, 0.15f, 0.15f, 0.1f);
              s.mod (2, 1, 0.38f).mod (4, 1, 0.25f);
              s.drift (0.1f).reverb (0.3f, 3.0f).mono (0.06f);
@@ -413,7 +430,7 @@ namespace
          } },
         { "Machine_Language", [] (Sound& s) {
              s.op (1).shape (S::square).level (0.77f).env (0.001f, 0.06f, 0.6f, 0.03f);
-             s.op (2).ratio (5.0f).env (0.001f, 0.05f, 0.1f, 0.03f);
+             s.op (2).ratio (4.0f).env (0.001f, 0.05f, 0.1f, 0.03f);
              s.mod (2, 1, 0.6f);
              s.mono();
              s.master (6.0f);
@@ -427,7 +444,7 @@ namespace
          } },
         { "Ohhh", [] (Sound& s) {
              s.op (1).level (0.6f).env (0.05f, 0.6f, 0.9f, 0.25f);
-             s.op (2).env (0.05f, 0.6f, 0.8f, 0.25f);
+             s.op (2).ratio (2.0f).env (0.05f, 0.6f, 0.8f, 0.25f);
              s.op (3).ratio (2.0f).level (0.3f).env (0.06f, 0.6f, 0.9f, 0.25f);
              s.op (5).ratio (3.0f).level (0.08f).env (0.07f, 0.6f, 0.9f, 0.25f);
              s.mod (2, 1, 0.4f);
@@ -492,11 +509,12 @@ namespace
              s.master (6.0f);
          } },
         { "Traditions", [] (Sound& s) {
-             // A double reed: a strong odd-harmonic modulator and a slow drift in pitch.
+             // A double reed: a strong third-harmonic modulator, the third itself from a carrier
+             // of its own (the modulation leaves it out), and a slow drift in pitch.
              s.op (1).level (0.8f).env (0.03f, 0.5f, 0.9f, 0.2f);
              s.op (2).ratio (3.0f).env (0.03f, 0.5f, 0.8f, 0.2f);
-             s.op (3).env (0.03f, 0.5f, 0.8f, 0.2f);
-             s.mod (2, 1, 0.58f).mod (3, 1, 0.45f);
+             s.op (3).ratio (3.0f).level (0.2f).env (0.04f, 0.5f, 0.8f, 0.2f);
+             s.mod (2, 1, 0.6f);
              s.drift (0.1f).reverb (0.3f, 3.0f).mono (0.12f);
              s.master (6.0f);
          } },
@@ -554,10 +572,10 @@ namespace
              s.master (5.3f);
          } },
         { "Glass_Organ", [] (Sound& s) {
-             s.op (1).level (0.46f).vel (0.3f).env (0.005f, 0.3f, 1.0f, 0.08f);
-             s.op (3).ratio (2.0f).level (0.33f).vel (0.3f).env (0.005f, 0.3f, 1.0f, 0.08f);
-             s.op (4).ratio (7.0f).vel (0.5f).env (0.005f, 0.3f, 1.0f, 0.08f);
-             s.op (5).ratio (4.0f).level (0.2f).vel (0.3f).env (0.005f, 0.3f, 1.0f, 0.08f);
+             s.op (1).level (0.46f).vel (0.5f).env (0.005f, 0.3f, 1.0f, 0.08f);
+             s.op (3).ratio (2.0f).level (0.33f).vel (0.5f).env (0.005f, 0.3f, 1.0f, 0.08f);
+             s.op (4).ratio (7.0f).vel (1.0f).env (0.005f, 0.3f, 1.0f, 0.08f);
+             s.op (5).ratio (4.0f).level (0.2f).vel (0.5f).env (0.005f, 0.3f, 1.0f, 0.08f);
              s.mod (4, 3, 0.35f);
              s.chorus (S::chorusBoth, 0.4f).reverb (0.2f, 2.5f);
              s.master (6.0f);
@@ -569,15 +587,15 @@ namespace
              for (int n = 1; n <= 6; ++n)
                  s.op (n).ratio (ratios[n - 1]).level (levels[n - 1]).env (0.005f, 0.3f, 1.0f, 0.05f);
              for (int n = 1; n <= 5; ++n)
-                 s.op (n).vel (0.2f);
+                 s.op (n).vel (0.6f);
              s.feedback (0.3f).chorus (S::chorusBoth, 0.5f).reverb (0.15f, 2.0f);
              s.master (3.9f);
          } },
         { "_888_Organ", [] (Sound& s) {
-             s.op (1).ratio (0.5f).level (0.35f).vel (0.2f).env (0.005f, 0.3f, 1.0f, 0.05f);
-             s.op (2).ratio (1.5f).level (0.35f).vel (0.2f).env (0.005f, 0.3f, 1.0f, 0.05f);
-             s.op (3).level (0.35f).vel (0.2f).env (0.005f, 0.3f, 1.0f, 0.05f);
-             s.op (4).ratio (3.0f).level (0.3f).vel (0.5f).env (0.001f, 0.35f, 0.0f, 0.05f);
+             s.op (1).ratio (0.5f).level (0.35f).vel (0.5f).env (0.005f, 0.3f, 1.0f, 0.05f);
+             s.op (2).ratio (1.5f).level (0.35f).vel (0.5f).env (0.005f, 0.3f, 1.0f, 0.05f);
+             s.op (3).level (0.35f).vel (0.5f).env (0.005f, 0.3f, 1.0f, 0.05f);
+             s.op (4).ratio (3.0f).level (0.3f).vel (1.0f).env (0.001f, 0.35f, 0.0f, 0.05f);
              s.chorus (S::chorusBoth, 0.45f).reverb (0.15f, 2.0f);
              s.master (3.3f);
          } },
@@ -688,6 +706,7 @@ namespace
              strike (s.op (2), 0.3f);
              s.op (3).fine (8.0f).level (0.4f).vel (0.6f);
              strike (s.op (3), 1.0f, 0.2f);
+             s.op (4).fine (8.0f); // tuned with its carrier, so the pair stays locked
              strike (s.op (4), 0.3f);
              s.op (5).ratio (2.0f).fine (-6.0f).level (0.2f).vel (0.6f);
              strike (s.op (5), 0.8f, 0.2f);
@@ -715,12 +734,16 @@ namespace
     };
 
     // Bells: inharmonic ratios, modulators dying faster than their carriers so the strike is
-    // bright and the tail pure.
+    // bright and the tail pure. The envelopes fall in straight lines, so a bell's long tail is
+    // one quiet partial of its own that outlasts the strike by seconds, beating gently against
+    // the strike's partial, with the reverb carrying it further.
     const std::vector<PresetDesign> bells {
         { "Additive_Bell", [] (Sound& s) {
+             // Partials of a struck bar, each dying the faster the higher it is; the hum an
+             // octave below is the tail.
              const float ratios[] { 1.0f, 2.76f, 5.4f, 8.93f, 0.5f, 13.34f };
-             const float levels[] { 0.4f, 0.25f, 0.15f, 0.1f, 0.2f, 0.05f };
-             const float decays[] { 1.3f, 0.9f, 0.6f, 0.4f, 1.3f, 0.25f };
+             const float levels[] { 0.4f, 0.25f, 0.15f, 0.1f, 0.01f, 0.05f };
+             const float decays[] { 1.3f, 0.9f, 0.6f, 0.4f, 4.5f, 0.25f };
              for (int n = 1; n <= 6; ++n)
              {
                  s.op (n).ratio (ratios[n - 1]).level (levels[n - 1]);
@@ -728,7 +751,7 @@ namespace
              }
              for (int n = 1; n <= 5; ++n)
                  s.op (n).vel (0.5f);
-             s.reverb (0.12f, 1.5f);
+             s.reverb (0.07f, 4.5f);
              s.master (2.2f);
          } },
         { "Ambiant_bell", [] (Sound& s) {
@@ -738,32 +761,36 @@ namespace
              s.op (3).ratio (2.0f).fine (5.0f).level (0.3f).vel (0.5f).env (0.002f, 1.2f, 0.0f, 1.2f);
              s.op (4).ratio (7.1f);
              strike (s.op (4), 0.5f, 0.5f);
+             ring (s.op (5), 1.0f, 3.0f, 0.01f);
              s.mod (2, 1, 0.52f).mod (4, 3, 0.45f);
-             s.chorus (S::chorusI, 0.3f).reverb (0.15f, 1.8f);
+             s.chorus (S::chorusI, 0.3f).reverb (0.07f, 4.5f);
              s.master (4.0f);
          } },
         { "Atmospheric_Bell", [] (Sound& s) {
-             s.op (1).level (0.55f).vel (0.5f).env (0.01f, 1.3f, 0.0f, 1.2f);
+             s.op (1).level (0.55f).vel (0.5f).env (0.01f, 1.05f, 0.0f, 1.2f);
              s.op (2).ratio (1.41f);
-             strike (s.op (2), 1.0f, 1.0f);
+             strike (s.op (2), 0.85f, 1.0f);
              s.op (3).ratio (4.0f).level (0.15f).vel (0.5f);
              strike (s.op (3), 0.7f, 0.6f);
+             ring (s.op (4), 1.0f, 4.0f, 0.01f);
              s.mod (2, 1, 0.55f);
-             s.drift (0.2f).chorus (S::chorusBoth, 0.3f).reverb (0.15f, 2.0f);
+             s.drift (0.2f).chorus (S::chorusBoth, 0.3f).reverb (0.05f, 3.0f);
              s.master (6.0f);
          } },
         { "Carillon", [] (Sound& s) {
-             // A tower bell: strike, a hum an octave below and a minor-third tierce above.
+             // A tower bell: strike, a hum an octave below and a minor-third tierce above; the hum
+             // rings on longest.
              s.op (1).level (0.5f).vel (0.5f);
              strike (s.op (1), 1.35f, 1.2f);
              s.op (2).ratio (2.4f);
              strike (s.op (2), 1.0f, 1.0f);
              s.op (3).ratio (0.5f).level (0.3f).vel (0.5f);
              strike (s.op (3), 1.35f, 1.2f);
+             ring (s.op (4), 0.5f, -4.0f, 0.01f);
              s.op (5).ratio (1.19f).level (0.25f).vel (0.5f);
              strike (s.op (5), 1.0f, 1.0f);
              s.mod (2, 1, 0.58f);
-             s.reverb (0.12f, 1.8f);
+             s.reverb (0.07f, 4.5f);
              s.master (2.7f);
          } },
         { "Crystalline_Bell", [] (Sound& s) {
@@ -773,12 +800,13 @@ namespace
              strike (s.op (2), 0.6f, 0.5f);
              s.op (3).ratio (5.19f).level (0.18f).vel (0.5f);
              strike (s.op (3), 0.5f, 0.5f);
+             ring (s.op (4), 2.0f, 3.0f, 0.01f);
              s.mod (2, 1, 0.5f);
-             s.chorus (S::chorusII, 0.3f).reverb (0.15f, 1.5f);
+             s.chorus (S::chorusII, 0.3f).reverb (0.07f, 4.5f);
              s.master (6.0f);
          } },
         { "Glass_Marimba", [] (Sound& s) {
-             // A tuned bar: partials at 1, 4 and 10.
+             // A tuned bar: partials at 1, 4 and 10, short as a bar's are, in a small room.
              s.op (1).level (0.7f).vel (0.7f);
              strike (s.op (1), 0.8f, 0.4f);
              s.op (2).ratio (4.0f).vel (1.0f);
@@ -786,19 +814,20 @@ namespace
              s.op (3).ratio (10.0f).level (0.08f).vel (0.7f);
              strike (s.op (3), 0.12f, 0.1f);
              s.mod (2, 1, 0.45f);
-             s.reverb (0.12f, 1.5f);
+             s.reverb (0.15f, 2.0f);
              s.master (6.0f);
          } },
         { "Promised_Future", [] (Sound& s) {
-             s.op (1).level (0.5f).vel (0.5f).env (0.003f, 1.3f, 0.0f, 1.3f);
+             s.op (1).level (0.5f).vel (0.5f).env (0.003f, 1.2f, 0.0f, 1.3f);
              s.op (2).ratio (1.5f);
              strike (s.op (2), 0.9f, 0.9f);
              s.op (3).ratio (3.99f).level (0.2f).vel (0.5f);
              strike (s.op (3), 1.0f, 1.0f);
              s.op (4).ratio (11.5f);
              strike (s.op (4), 0.3f, 0.3f);
+             ring (s.op (5), 1.0f, -3.0f, 0.01f);
              s.mod (2, 1, 0.5f).mod (4, 3, 0.4f);
-             s.drift (0.1f).chorus (S::chorusI, 0.35f).reverb (0.15f, 2.0f);
+             s.drift (0.1f).chorus (S::chorusI, 0.35f).reverb (0.03f, 4.5f);
              s.master (6.0f);
          } },
         { "Raya_Bell", [] (Sound& s) {
@@ -811,8 +840,9 @@ namespace
              strike (s.op (3), 1.3f, 1.0f);
              s.op (4).ratio (2.92f);
              strike (s.op (4), 1.0f, 1.0f);
+             ring (s.op (5), 1.0f, 8.0f, 0.01f);
              s.mod (2, 1, 0.55f).mod (4, 3, 0.5f);
-             s.reverb (0.12f, 1.8f);
+             s.reverb (0.07f, 4.5f);
              s.master (4.4f);
          } },
         { "Small_Bell", [] (Sound& s) {
@@ -820,32 +850,35 @@ namespace
              strike (s.op (1), 0.8f, 0.6f);
              s.op (2).ratio (4.24f);
              strike (s.op (2), 0.4f, 0.4f);
+             ring (s.op (3), 3.0f, 4.0f, 0.01f);
              s.mod (2, 1, 0.5f);
-             s.reverb (0.12f, 1.2f);
+             s.reverb (0.07f, 4.5f);
              s.master (6.0f);
          } },
         { "Tubular_Bell", [] (Sound& s) {
              s.op (1).level (0.5f).vel (0.5f);
-             strike (s.op (1), 1.35f, 1.3f);
+             strike (s.op (1), 1.25f, 1.3f);
              s.op (2).ratio (3.5f);
              strike (s.op (2), 1.2f, 1.0f);
              s.op (3).ratio (2.0f).level (0.25f).vel (0.5f);
              strike (s.op (3), 1.0f, 1.0f);
              s.op (4).ratio (5.6f);
              strike (s.op (4), 0.6f, 0.6f);
+             ring (s.op (5), 1.0f, 3.0f, 0.01f);
              s.mod (2, 1, 0.55f).mod (4, 3, 0.45f);
-             s.reverb (0.12f, 1.8f);
+             s.reverb (0.05f, 4.5f);
              s.master (5.5f);
          } },
         { "Mistery_Bell", [] (Sound& s) {
              s.op (1).level (0.71f).vel (0.5f);
-             strike (s.op (1), 1.3f, 1.3f);
+             strike (s.op (1), 1.2f, 1.3f);
              s.op (2).ratio (1.73f);
              strike (s.op (2), 1.0f, 1.0f);
+             ring (s.op (3), 1.0f, -6.0f, 0.01f);
              s.op (6).ratio (0.71f);
              strike (s.op (6), 0.8f, 0.8f);
              s.mod (2, 1, 0.6f).mod (6, 2, 0.45f).feedback (0.4f);
-             s.drift (0.5f).reverb (0.15f, 2.0f);
+             s.drift (0.5f).reverb (0.05f, 4.5f);
              s.master (6.0f);
          } },
     };
@@ -916,12 +949,19 @@ namespace
              s.master (4.1f);
          } },
         { "Woodblock", [] (Sound& s) {
-             s.op (1).level (0.7f).vel (0.7f);
+             // A hollow block rings high above the played note: its main mode, an inharmonic
+             // second one, and a click of noise where the stick lands.
+             s.op (1).ratio (6.0f).level (0.7f).vel (0.7f);
              strike (s.op (1), 0.12f, 0.03f);
-             s.op (2).ratio (2.83f);
-             strike (s.op (2), 0.05f, 0.03f);
+             s.op (2).ratio (13.7f);
+             strike (s.op (2), 0.03f, 0.02f);
+             s.op (3).ratio (15.3f).level (0.15f).vel (0.7f);
+             strike (s.op (3), 0.05f, 0.02f);
+             s.op (4).shape (S::noise).level (0.05f);
+             strike (s.op (4), 0.006f, 0.005f);
              s.mod (2, 1, 0.5f);
-             s.master (6.0f);
+             s.reverb (0.08f, 0.8f);
+             s.master (4.8f);
          } },
     };
 
