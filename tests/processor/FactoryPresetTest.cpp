@@ -1,5 +1,5 @@
 #include "FactoryPresetNames.h"
-#include "ParameterStateHost.h"
+#include "support/ParameterStateHost.h"
 
 #include <BinaryData.h>
 

@@ -1,5 +1,5 @@
 #include "processor/ParameterLayout.h"
-#include "ParameterStateHost.h"
+#include "support/ParameterStateHost.h"
 
 #include <gtest/gtest.h>
 

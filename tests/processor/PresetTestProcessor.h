@@ -4,7 +4,7 @@
 #include "processor/PresetCategories.h"
 #include "processor/PresetManager.h"
 
-#include <juce_audio_processors/juce_audio_processors.h>
+#include "support/HeadlessProcessor.h"
 
 #include <atomic>
 #include <functional>
@@ -27,12 +27,12 @@ namespace korvan::test
     // Stands in for the audio processor: owns the parameter state (Korvan's layout unless a test
     // asks for another) and the preset manager, raises a reset flag on every replacement the way
     // the processor does, and listens to the tree last.
-    class PresetTestProcessor final : public juce::AudioProcessor,
+    class PresetTestProcessor final : public HeadlessProcessor,
                                       private juce::ValueTree::Listener
     {
     public:
         explicit PresetTestProcessor (juce::AudioProcessorValueTreeState::ParameterLayout layout = createParameterLayout())
-            : juce::AudioProcessor (BusesProperties().withOutput ("Output", juce::AudioChannelSet::stereo(), true))
+            : HeadlessProcessor (BusesProperties().withOutput ("Output", juce::AudioChannelSet::stereo(), true))
             , apvts (*this, nullptr, "Parameters", std::move (layout))
             , presetManager (apvts)
         {
@@ -57,22 +57,6 @@ namespace korvan::test
         // Writes pending parameter values into the tree now instead of on the state's timer.
         void flush() { apvts.copyState(); }
 
-        const juce::String getName() const override { return "Test"; }
-        void prepareToPlay (double, int) override {}
-        void releaseResources() override {}
-        void processBlock (juce::AudioBuffer<float>&, juce::MidiBuffer&) override {}
-        double getTailLengthSeconds() const override { return 0.0; }
-        bool acceptsMidi() const override { return true; }
-        bool producesMidi() const override { return false; }
-        juce::AudioProcessorEditor* createEditor() override { return nullptr; }
-        bool hasEditor() const override { return false; }
-        int getNumPrograms() override { return 1; }
-        int getCurrentProgram() override { return 0; }
-        void setCurrentProgram (int) override {}
-        const juce::String getProgramName (int) override { return {}; }
-        void changeProgramName (int, const juce::String&) override {}
-        void getStateInformation (juce::MemoryBlock&) override {}
-        void setStateInformation (const void*, int) override {}
 
         juce::AudioProcessorValueTreeState apvts;
         tarn::PresetManager presetManager;

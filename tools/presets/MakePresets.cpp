@@ -6,7 +6,7 @@
 //   ./tools/build.sh --target korvan_make_presets && build/korvan_make_presets
 
 #include "PresetDesign.h"
-#include "PresetHost.h"
+#include "tests/support/ParameterStateHost.h"
 
 #include <juce_events/juce_events.h>
 
@@ -69,7 +69,7 @@ namespace
 
     juce::ValueTree buildState (const PresetDesign& preset)
     {
-        PresetHost host;
+        ParameterStateHost host;
         auto& apvts = host.apvts;
 
         // The default sound is the untouched state, exactly as a fresh parameter state holds it.
@@ -126,7 +126,7 @@ namespace
         if (xml == nullptr || ! xml->hasTagName ("Parameters"))
             fail (name + " does not parse");
 
-        PresetHost host;
+        ParameterStateHost host;
         if (previous.isValid())
             host.apvts.replaceState (previous.createCopy());
         host.apvts.replaceState (juce::ValueTree::fromXml (*xml));
