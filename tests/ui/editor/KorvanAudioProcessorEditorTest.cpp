@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <optional>
 
 namespace
 {
@@ -173,4 +174,42 @@ TEST (KorvanAudioProcessorEditorInWindow, KeyboardHasFocusAgainAfterAValueIsType
 
     editor.removeChildComponent (&slider);
     editor.removeFromDesktop();
+}
+
+TEST (KorvanAudioProcessorEditor, OpensAtTheStoredSizeWithinItsLimitsAndStoresItsSizeOnClose)
+{
+    struct Case
+    {
+        const char* name;
+        std::optional<juce::Point<int>> stored;
+        juce::Point<int> opened;
+    };
+    const Case cases[] = {
+        { "first run", std::nullopt, { 1036, 665 } },
+        { "stored size, not corrected to the ratio", juce::Point<int> { 800, 800 }, { 800, 800 } },
+        { "hand-edited beyond the limits", juce::Point<int> { 50000, 3 }, { 10360, 66 } },
+    };
+
+    for (const auto& c : cases)
+    {
+        KorvanAudioProcessor processor;
+        if (c.stored)
+        {
+            processor.settingsFile.setValue ("WindowWidth", c.stored->x);
+            processor.settingsFile.setValue ("WindowHeight", c.stored->y);
+        }
+
+        std::unique_ptr<juce::AudioProcessorEditor> editor (processor.createEditor());
+        EXPECT_EQ (editor->getWidth(), c.opened.x) << c.name;
+        EXPECT_EQ (editor->getHeight(), c.opened.y) << c.name;
+
+        editor->setSize (1200, 770);
+        processor.editorBeingDeleted (editor.get());
+        editor.reset();
+
+        EXPECT_EQ (processor.settingsFile.getIntValue ("WindowWidth"), 1200) << c.name;
+        EXPECT_EQ (processor.settingsFile.getIntValue ("WindowHeight"), 770) << c.name;
+        EXPECT_FALSE (processor.settingsFile.needsToBeSaved()) << "written at once on close";
+        EXPECT_TRUE (processor.settingsFile.getFile().existsAsFile()) << c.name;
+    }
 }
