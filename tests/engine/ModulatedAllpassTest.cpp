@@ -150,7 +150,7 @@ TEST (ModulatedAllpass, ProcessingBeforePrepareAssertsAndReturnsSilence)
     ModulatedAllpass allpass;
     allpass.setParameters (3.0f, 0.6f, 1.0f, 0.5f);
 
-    korvan::test::ExpectedAssertions assertions;
+    korvan::test::CountedAssertions assertions;
     EXPECT_EQ (allpass.processSample (1.0f, 0.0f), 0.0f);
     EXPECT_EQ (assertions.count(), 1);
 

@@ -245,7 +245,7 @@ TEST (ReverbEngine, SettingsChangeOnlyWhenAValueDiffers)
     engine->setParameter (ReverbEngine::width, 0.0f);
     engine->updateParameters();
 
-    korvan::test::ExpectedAssertions assertions;
+    korvan::test::CountedAssertions assertions;
     engine->setParameter (ReverbEngine::numSlots, 1.0f);
     engine->setParameter (-1, 1.0f);
     EXPECT_EQ (assertions.count(), 2);
@@ -279,7 +279,7 @@ TEST (ReverbEngine, ProcessingBeforePrepareAssertsAndReturnsSilence)
     engine.setParameter (ReverbEngine::decayTime, 2.0f);
     engine.reset();
 
-    korvan::test::ExpectedAssertions assertions;
+    korvan::test::CountedAssertions assertions;
     EXPECT_EQ (engine.process (1.0f), 0.0f);
     EXPECT_EQ (engine.process (1.0f), 0.0f);
     EXPECT_EQ (assertions.count(), 2);

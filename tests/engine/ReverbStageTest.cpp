@@ -230,7 +230,7 @@ TEST (ReverbStage, ProcessingBeforePrepareAssertsAndLeavesTheBufferAsItWas)
         const auto dry = noiseBuffer (numChannels, 64, 2);
         auto buffer = dry;
 
-        korvan::test::ExpectedAssertions assertions;
+        korvan::test::CountedAssertions assertions;
         stage.process (buffer);
         EXPECT_EQ (assertions.count(), 1);
         for (int ch = 0; ch < numChannels; ++ch)

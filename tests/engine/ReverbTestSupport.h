@@ -7,16 +7,17 @@
 namespace korvan::test
 {
 // Counts the assertions that fire while it is alive, instead of failing the test on them,
-// for tests that expect an assertion. The previous logger comes back afterwards.
-class ExpectedAssertions final : public juce::Logger
+// for tests that expect an assertion. The previous logger comes back afterwards. (Named apart
+// from VoiceRig.h's ExpectedAssertions: two classes of one name in one binary break each other.)
+class CountedAssertions final : public juce::Logger
 {
 public:
-    ExpectedAssertions()
+    CountedAssertions()
         : previous (juce::Logger::getCurrentLogger())
     {
         juce::Logger::setCurrentLogger (this);
     }
-    ~ExpectedAssertions() override { juce::Logger::setCurrentLogger (previous); }
+    ~CountedAssertions() override { juce::Logger::setCurrentLogger (previous); }
 
     int count() const noexcept { return assertions; }
 
