@@ -56,7 +56,7 @@ namespace
 
         const auto* text = static_cast<const char*> (data) + stateBlockHeaderSize;
         const auto textSize = juce::jmin (sizeInBytes - stateBlockHeaderSize, length);
-        if (! juce::CharPointer_UTF8::isValidString (text, textSize))
+        if (! tarn::isShortestFormUtf8 (text, textSize))
             return {};
 
         return juce::String::fromUTF8 (text, textSize);

@@ -245,7 +245,7 @@ namespace tarn
 
         // Parsed from the text, not the file, so a document cannot pull other files in through
         // external entities.
-        const auto xml = parseUntrustedXml (file.loadFileAsString());
+        const auto xml = parseUntrustedXml (loadUntrustedText (file));
         if (xml != nullptr && replaceState (*xml, file.getFileNameWithoutExtension()))
             setDirty (false);
     }

@@ -248,6 +248,8 @@ TEST (KorvanAudioProcessor, IgnoresStatesThatAreNotAParameterState)
     };
     const auto notUtf8 = rawBlob ("<Parameters presetName=\"\xff\xfe\" isDirty=\"0\"><PARAM id=\"glide\" value=\"1.5\"/></Parameters>", true);
     // JUCE's decoder would read past the end of the block to finish the last character.
+    // "2" in two bytes: JUCE would keep the bytes but write back only the first.
+    const auto longerForm = rawBlob ("<Parameters presetName=\"x\xc0\xb2\" isDirty=\"0\"><PARAM id=\"glide\" value=\"1.5\"/></Parameters>", true);
     // JUCE's reader would never return from this one.
     const auto instruction = rawBlob ("<?xml version=\"1.0\"?> <Parameters presetName=\"x\" isDirty=\"0\"><?pi?>text<PARAM id=\"glide\" value=\"1.5\"/></Parameters>", true);
     const auto cutCharacter = rawBlob ("<Parameters presetName=\"x\" isDirty=\"0\"><PARAM id=\"glide\" value=\"1.5\"/></Parameters>\xe2\x82", false);
@@ -266,6 +268,7 @@ TEST (KorvanAudioProcessor, IgnoresStatesThatAreNotAParameterState)
         { "text not UTF-8", notUtf8, false },
         { "last character cut short", cutCharacter, false },
         { "processing instruction inside the root", instruction, false },
+        { "character in a longer form than UTF-8 allows", longerForm, false },
         { "lower-case root", lowerCase, true },
     };
 

@@ -278,6 +278,26 @@ TEST_F (PresetFiles, LoadKeepsWhatTheParametersReadAndDropsWhatATreeCannotHold)
     EXPECT_FLOAT_EQ (processor.value ("gain"), -12.0f);
 }
 
+// Text that is not UTF-8 reads as Windows-1252, as JUCE reads it; a character written in a
+// longer form than UTF-8 allows counts as not UTF-8, so what loads is what a save writes back.
+TEST_F (PresetFiles, TextThatIsNotUtf8ReadsAsWindows1252AndSavesAsItRead)
+{
+    const auto file = files.write ("Latin.kvprst",
+                                   "<Parameters presetName=\"x\" isDirty=\"0\" note=\"A\xc0\xb2\">"
+                                   "<PARAM id=\"gain\" value=\"-12.0\"/></Parameters>");
+    const auto expected = juce::String::fromUTF8 ("A\xc3\x80\xc2\xb2"); // "A", A grave, superscript two
+
+    manager.loadPresetFromFile (file);
+    EXPECT_EQ (processor.apvts.state.getProperty ("note").toString(), expected);
+
+    const auto saved = files.folder.getChildFile ("Saved.kvprst");
+    manager.savePresetToFile (saved);
+    processor.set ("gain", 0.0f);
+    manager.loadPresetFromFile (saved);
+    EXPECT_EQ (processor.apvts.state.getProperty ("note").toString(), expected);
+    EXPECT_FLOAT_EQ (processor.value ("gain"), -12.0f);
+}
+
 TEST_F (PresetFiles, LoadThenSaveKeepsEveryElementAndValueTextAndWritesCrLf)
 {
     processor.set ("gain", -12.3f);
