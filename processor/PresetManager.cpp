@@ -36,6 +36,42 @@ namespace tarn
                 dropTextElements (*child);
         }
 
+        // JUCE's number reader gathers an exponent's digits in an int without a bound: from ten
+        // digits on (after leading zeros) it overflows. Such a number, far beyond any range,
+        // counts as no number at all, before anything reads it.
+        bool hasOverlongExponent (const juce::String& text)
+        {
+            auto character = text.getCharPointer().findEndOfWhitespace();
+            if (*character == '+' || *character == '-')
+                ++character;
+
+            for (bool pointSeen = false;; ++character)
+            {
+                if (character.isDigit())
+                    continue;
+                if (*character == '.' && ! pointSeen)
+                {
+                    pointSeen = true;
+                    continue;
+                }
+                break;
+            }
+
+            if (*character != 'e' && *character != 'E')
+                return false;
+
+            ++character;
+            if (*character == '+' || *character == '-')
+                ++character;
+            while (*character == '0')
+                ++character;
+
+            int digits = 0;
+            for (; character.isDigit(); ++character)
+                ++digits;
+            return digits >= 10;
+        }
+
         // The tree reads the first of an attribute given twice but would save the last, so a
         // restored sound would change on its next save: only the first stays.
         void dropRepeatedProperties (juce::ValueTree tree)
@@ -276,8 +312,11 @@ namespace tarn
         for (auto child : newState)
         {
             auto* parameter = apvts.getParameter (child.getProperty (idProperty).toString());
-            if (parameter != nullptr && child.hasProperty (valueProperty)
-                && ! std::isfinite ((float) child.getProperty (valueProperty)))
+            if (parameter == nullptr || ! child.hasProperty (valueProperty))
+                continue;
+
+            const auto& value = child.getProperty (valueProperty);
+            if ((value.isString() && hasOverlongExponent (value.toString())) || ! std::isfinite ((float) value))
                 child.setProperty (valueProperty, parameter->convertFrom0to1 (parameter->getDefaultValue()), nullptr);
         }
 

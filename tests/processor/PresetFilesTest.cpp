@@ -345,7 +345,8 @@ TEST_F (PresetFiles, ParametersMissingFromAFileKeepTheirValuesAndAreSavedAfterTh
 
 TEST_F (PresetFiles, NonFiniteValuesNeverReachAParameter)
 {
-    const char* values[] = { "nan", "NaN", "inf", "-inf", "1e39", "-1e39" };
+    // Exponents of ten digits and more would overflow JUCE's number reader.
+    const char* values[] = { "nan", "NaN", "inf", "-inf", "1e39", "-1e39", "1e2147483648", " -7.5E-00012345678901" };
 
     for (const auto* value : values)
     {
