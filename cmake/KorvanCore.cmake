@@ -51,9 +51,14 @@ target_link_libraries(korvan_core
         juce::juce_gui_extra)
 # juce_recommended_config_flags is left out on purpose: it forces -O3 over the project's -O2.
 
-# g++ 12 warns about ListenerList inside JUCE itself; keep that noise out of JUCE's own sources.
+# g++ 12 warns about ListenerList inside JUCE itself; keep that noise out of JUCE's own sources
+# (clang knows neither warning).
 file(GLOB_RECURSE KORVAN_JUCE_MODULE_SOURCES "${JUCE_MODULES_DIR}/*.cpp" "/usr/share/juce/modules/*.cpp")
-set_source_files_properties(${KORVAN_JUCE_MODULE_SOURCES} PROPERTIES COMPILE_OPTIONS "-Wno-dangling-pointer;-Wno-stringop-overflow;-Wno-deprecated-declarations")
+if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+    set_source_files_properties(${KORVAN_JUCE_MODULE_SOURCES} PROPERTIES COMPILE_OPTIONS "-Wno-dangling-pointer;-Wno-stringop-overflow;-Wno-deprecated-declarations")
+else()
+    set_source_files_properties(${KORVAN_JUCE_MODULE_SOURCES} PROPERTIES COMPILE_OPTIONS "-Wno-deprecated-declarations")
+endif()
 
 # Everything that links korvan_core sees the JUCE headers and definitions it was built with.
 function(korvan_link_core target)

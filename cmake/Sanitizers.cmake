@@ -1,9 +1,34 @@
 # Sanitizer builds apply to every target, JUCE included, so reports cover the whole program.
-if(KORVAN_SANITIZE)
-    add_compile_options(-fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer)
-    add_link_options(-fsanitize=address,undefined -fno-sanitize-recover=all)
+# Each goes in a build folder of its own (tools/test-sanitized.sh, tools/test-tsan.sh,
+# tools/fuzz.sh). Line tables keep the reports readable at little cost; float-to-int casts out
+# of range are checked too, since that is how a stray NaN or infinity becomes undefined behaviour.
+set(korvan_sanitizer_modes 0)
+foreach(mode KORVAN_SANITIZE KORVAN_TSAN KORVAN_FUZZ)
+    if(${mode})
+        math(EXPR korvan_sanitizer_modes "${korvan_sanitizer_modes} + 1")
+    endif()
+endforeach()
+if(korvan_sanitizer_modes GREATER 1)
+    message(FATAL_ERROR "KORVAN_SANITIZE, KORVAN_TSAN and KORVAN_FUZZ exclude each other: use a build folder for each")
 endif()
+
+set(korvan_asan_ubsan -fsanitize=address,undefined,float-cast-overflow -fno-sanitize-recover=all)
+
+if(KORVAN_SANITIZE)
+    add_compile_options(${korvan_asan_ubsan} -fno-omit-frame-pointer -g1)
+    add_link_options(${korvan_asan_ubsan})
+endif()
+
 if(KORVAN_TSAN)
-    add_compile_options(-fsanitize=thread -fno-omit-frame-pointer)
+    add_compile_options(-fsanitize=thread -fno-omit-frame-pointer -g1)
     add_link_options(-fsanitize=thread)
+endif()
+
+# Everything gets libFuzzer's coverage hooks; only the fuzz targets link its main.
+if(KORVAN_FUZZ)
+    if(NOT CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
+        message(FATAL_ERROR "KORVAN_FUZZ needs clang (configure with CC=clang CXX=clang++)")
+    endif()
+    add_compile_options(-fsanitize=fuzzer-no-link ${korvan_asan_ubsan} -fno-omit-frame-pointer -gline-tables-only)
+    add_link_options(${korvan_asan_ubsan})
 endif()

@@ -76,4 +76,54 @@ juce::SynthesiserVoice* Synthesiser::findFreeVoice (juce::SynthesiserSound* soun
 
     return getVoice (0);
 }
+
+juce::SynthesiserVoice* Synthesiser::findVoiceToSteal (juce::SynthesiserSound* soundToPlay,
+                                                       int /*midiChannel*/,
+                                                       int midiNoteNumber) const
+{
+    // The lowest and the highest note still held (not released) are protected.
+    juce::SynthesiserVoice* low = nullptr;
+    juce::SynthesiserVoice* top = nullptr;
+    for (auto* voice : voices)
+    {
+        if (!voice->canPlaySound (soundToPlay) || voice->isPlayingButReleased())
+            continue;
+
+        const auto note = voice->getCurrentlyPlayingNote();
+        if (low == nullptr || note < low->getCurrentlyPlayingNote())
+            low = voice;
+        if (top == nullptr || note > top->getCurrentlyPlayingNote())
+            top = voice;
+    }
+    if (top == low)
+        top = nullptr;
+
+    // JUCE sorts the candidates by age and takes the first that passes; the oldest that passes
+    // is the same voice.
+    const auto oldest = [this, soundToPlay] (auto&& passes) -> juce::SynthesiserVoice*
+    {
+        juce::SynthesiserVoice* found = nullptr;
+        for (auto* voice : voices)
+            if (voice->canPlaySound (soundToPlay) && passes (voice)
+                && (found == nullptr || voice->wasStartedBefore (*found)))
+                found = voice;
+        return found;
+    };
+    const auto unprotected = [low, top] (juce::SynthesiserVoice* voice)
+    { return voice != low && voice != top; };
+
+    if (auto* voice = oldest ([midiNoteNumber] (auto* v)
+                              { return v->getCurrentlyPlayingNote() == midiNoteNumber; }))
+        return voice;
+    if (auto* voice = oldest ([&] (auto* v)
+                              { return unprotected (v) && v->isPlayingButReleased(); }))
+        return voice;
+    if (auto* voice = oldest ([&] (auto* v)
+                              { return unprotected (v) && !v->isKeyDown(); }))
+        return voice;
+    if (auto* voice = oldest (unprotected))
+        return voice;
+
+    return top != nullptr ? top : low;
+}
 } // namespace tarn

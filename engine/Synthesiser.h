@@ -30,5 +30,11 @@ protected:
                                            int midiChannel,
                                            int midiNoteNumber,
                                            bool stealIfNoneAvailable) const override;
+
+    // JUCE's choice of a voice to steal, made without JUCE's list of candidates, which it frees
+    // and grows again on every steal: a heap allocation on the audio thread.
+    juce::SynthesiserVoice* findVoiceToSteal (juce::SynthesiserSound* soundToPlay,
+                                              int midiChannel,
+                                              int midiNoteNumber) const override;
 };
 } // namespace tarn

@@ -3,6 +3,7 @@
 #include "engine/MSynthVoice.h"
 #include "processor/ParameterLayout.h"
 #include "processor/PresetCategories.h"
+#include "processor/UntrustedXml.h"
 #include "ui/editor/KorvanAudioProcessorEditor.h"
 
 namespace
@@ -36,6 +37,30 @@ namespace
         ParameterIds::ratio, ParameterIds::fine, ParameterIds::gain, ParameterIds::vel, ParameterIds::level,
         ParameterIds::attack, ParameterIds::decay, ParameterIds::sustain, ParameterIds::release, ParameterIds::shape
     };
+
+    // JUCE's binary XML block (what copyXmlToBinary writes): "VC2!", the text's length, the
+    // text. Read here rather than by getXmlFromBinary, which decodes the text unchecked (on a
+    // character cut short at the end of the block it reads past the end) and parses it with
+    // nothing turned away. Text that is not UTF-8 is damage, like text that does not parse.
+    constexpr juce::uint32 stateBlockMagic = 0x21324356;
+    constexpr int stateBlockHeaderSize = 8;
+
+    juce::String textOfStateBlock (const void* data, int sizeInBytes)
+    {
+        if (sizeInBytes <= stateBlockHeaderSize || juce::ByteOrder::littleEndianInt (data) != stateBlockMagic)
+            return {};
+
+        const auto length = (int) juce::ByteOrder::littleEndianInt (juce::addBytesToPointer (data, 4));
+        if (length <= 0)
+            return {};
+
+        const auto* text = static_cast<const char*> (data) + stateBlockHeaderSize;
+        const auto textSize = juce::jmin (sizeInBytes - stateBlockHeaderSize, length);
+        if (! tarn::isShortestFormUtf8 (text, textSize))
+            return {};
+
+        return juce::String::fromUTF8 (text, textSize);
+    }
 
     enum OperatorSlot
     {
@@ -134,7 +159,7 @@ void KorvanAudioProcessor::setStateInformation (const void* data, int sizeInByte
     if (data == nullptr || sizeInBytes <= 0)
         return;
 
-    if (auto xml = getXmlFromBinary (data, sizeInBytes))
+    if (auto xml = tarn::parseUntrustedXml (textOfStateBlock (data, sizeInBytes)))
         presetManager.restoreState (*xml);
 }
 

@@ -1,9 +1,14 @@
 #include "processor/PresetManager.h"
 
+#include "processor/UntrustedXml.h"
+
 #include <BinaryData.h>
 
 #include <algorithm>
 #include <cmath>
+#include <set>
+#include <utility>
+#include <vector>
 
 namespace tarn
 {
@@ -15,6 +20,99 @@ namespace tarn
         const juce::Identifier valueProperty { "value" };
 
         const juce::String allCategory { "All" };
+
+        bool hasTextElements (const juce::XmlElement& xml)
+        {
+            for (auto* child : xml.getChildIterator())
+                if (child->isTextElement() || hasTextElements (*child))
+                    return true;
+            return false;
+        }
+
+        void dropTextElements (juce::XmlElement& xml)
+        {
+            xml.deleteAllTextElements();
+            for (auto* child : xml.getChildIterator())
+                dropTextElements (*child);
+        }
+
+        // JUCE's number reader gathers an exponent's digits in an int without a bound: from ten
+        // digits on (after leading zeros) it overflows. Such a number, far beyond any range,
+        // counts as no number at all, before anything reads it.
+        bool hasOverlongExponent (const juce::String& text)
+        {
+            auto character = text.getCharPointer().findEndOfWhitespace();
+            if (*character == '+' || *character == '-')
+                ++character;
+
+            for (bool pointSeen = false;; ++character)
+            {
+                if (character.isDigit())
+                    continue;
+                if (*character == '.' && ! pointSeen)
+                {
+                    pointSeen = true;
+                    continue;
+                }
+                break;
+            }
+
+            if (*character != 'e' && *character != 'E')
+                return false;
+
+            ++character;
+            if (*character == '+' || *character == '-')
+                ++character;
+            while (*character == '0')
+                ++character;
+
+            int digits = 0;
+            for (; character.isDigit(); ++character)
+                ++digits;
+            return digits >= 10;
+        }
+
+        // The tree reads the first of an attribute given twice but would save the last, so a
+        // restored sound would change on its next save: only the first stays.
+        void dropRepeatedProperties (juce::ValueTree tree)
+        {
+            std::set<juce::String> names;
+            std::vector<std::pair<juce::Identifier, juce::var>> firsts;
+            for (int i = 0; i < tree.getNumProperties(); ++i)
+            {
+                const auto name = tree.getPropertyName (i);
+                if (names.insert (name.toString()).second)
+                    firsts.emplace_back (name, tree.getProperty (name));
+            }
+
+            if ((int) firsts.size() < tree.getNumProperties())
+            {
+                tree.removeAllProperties (nullptr);
+                for (const auto& [name, value] : firsts)
+                    tree.setProperty (name, value, nullptr);
+            }
+
+            for (auto child : tree)
+                dropRepeatedProperties (child);
+        }
+
+        // A tree has no place for text between elements: JUCE drops it, but asserts. No preset
+        // or state holds any, so it goes before the tree is made.
+        juce::ValueTree treeFromXml (const juce::XmlElement& xml)
+        {
+            auto tree = [&xml]
+            {
+                if (! hasTextElements (xml))
+                    return juce::ValueTree::fromXml (xml);
+
+                juce::XmlElement withoutText (xml);
+                dropTextElements (withoutText);
+                return juce::ValueTree::fromXml (withoutText);
+            }();
+
+            dropRepeatedProperties (tree);
+            return tree;
+        }
     } // namespace
 
     PresetManager::PresetManager (juce::AudioProcessorValueTreeState& stateToManage)
@@ -183,7 +281,7 @@ namespace tarn
 
         // Parsed from the text, not the file, so a document cannot pull other files in through
         // external entities.
-        const auto xml = juce::XmlDocument::parse (file.loadFileAsString());
+        const auto xml = parseUntrustedXml (loadUntrustedText (file));
         if (xml != nullptr && replaceState (*xml, file.getFileNameWithoutExtension()))
             setDirty (false);
     }
@@ -193,7 +291,7 @@ namespace tarn
         if (! xml.getTagName().equalsIgnoreCase (apvts.state.getType().toString()))
             return false;
 
-        auto newState = juce::ValueTree::fromXml (xml);
+        auto newState = treeFromXml (xml);
         if (presetName.has_value())
             newState.setProperty (presetNameProperty, *presetName, nullptr);
         prepareReplacement (newState);
@@ -214,8 +312,11 @@ namespace tarn
         for (auto child : newState)
         {
             auto* parameter = apvts.getParameter (child.getProperty (idProperty).toString());
-            if (parameter != nullptr && child.hasProperty (valueProperty)
-                && ! std::isfinite ((float) child.getProperty (valueProperty)))
+            if (parameter == nullptr || ! child.hasProperty (valueProperty))
+                continue;
+
+            const auto& value = child.getProperty (valueProperty);
+            if ((value.isString() && hasOverlongExponent (value.toString())) || ! std::isfinite ((float) value))
                 child.setProperty (valueProperty, parameter->convertFrom0to1 (parameter->getDefaultValue()), nullptr);
         }
 

@@ -4,6 +4,7 @@ set -euo pipefail
 
 packages=(
     pkg-config cmake ninja-build g++ ccache git
+    clang libclang-rt-14-dev
     juce-modules-source
     libgtest-dev libgmock-dev libbenchmark-dev
     libasound2-dev libjack-jackd2-dev libcurl4-gnutls-dev libfreetype-dev libfontconfig-dev

@@ -252,3 +252,73 @@ TEST (Synthesiser, WithoutMonoItPlaysExactlyLikeJuces)
         ASSERT_EQ (std::memcmp (a.getReadPointer (0), b.getReadPointer (0), 256 * sizeof (float)), 0) << "block " << block;
     }
 }
+
+// Stealing is done without JUCE's candidate list (it allocates); the choice must stay JUCE's,
+// with released, sustained and protected lowest and highest notes in the mix. With two voices
+// both are protected more often than not.
+TEST (Synthesiser, StealsTheVoiceJucesSynthesiserWouldSteal)
+{
+    for (const int numVoices : { 1, 2, 6 })
+    {
+        SCOPED_TRACE (numVoices);
+        HeldNoteStack held;
+        tarn::Synthesiser ours (&held);
+        juce::Synthesiser juces;
+        tarn::Synthesiser owner (nullptr);
+
+        for (auto* synth : { (juce::Synthesiser*) &ours, &juces })
+        {
+            auto* sound = new MSynthSound();
+            for (auto& op : sound->ops)
+            {
+                op.attack = 0.002f;
+                op.release = 0.5f; // long tails, so released voices are there to steal
+            }
+            sound->ops[0].level = 1.0f;
+            synth->addSound (sound);
+            for (int v = 0; v < numVoices; ++v)
+                synth->addVoice (new ProbeVoice (synth == &ours ? &ours : &owner));
+            synth->setCurrentPlaybackSampleRate (44100.0);
+        }
+
+        juce::Random random (7);
+        juce::AudioBuffer<float> a (2, 128), b (2, 128);
+        int steals = 0;
+        for (int block = 0; block < 400; ++block)
+        {
+            juce::MidiBuffer midi;
+            for (int e = random.nextInt (5); --e >= 0;)
+            {
+                const auto note = 30 + random.nextInt (60);
+                const auto position = random.nextInt (128);
+                const auto choice = random.nextInt (10);
+                if (choice < 6)
+                    midi.addEvent (juce::MidiMessage::noteOn (1, note, 0.9f), position);
+                else if (choice < 9)
+                    midi.addEvent (juce::MidiMessage::noteOff (1, note), position);
+                else
+                    midi.addEvent (juce::MidiMessage::controllerEvent (1, 64, random.nextBool() ? 127 : 0), position);
+            }
+
+            int activeBefore = 0;
+            for (int v = 0; v < numVoices; ++v)
+                activeBefore += juces.getVoice (v)->isVoiceActive() ? 1 : 0;
+            if (activeBefore == numVoices && ! midi.isEmpty())
+                ++steals;
+
+            held.update (midi);
+            a.clear();
+            b.clear();
+            ours.renderNextBlock (a, midi, 0, 128);
+            juces.renderNextBlock (b, midi, 0, 128);
+
+            for (int v = 0; v < numVoices; ++v)
+            {
+                ASSERT_EQ (ours.getVoice (v)->getCurrentlyPlayingNote(), juces.getVoice (v)->getCurrentlyPlayingNote()) << "block " << block;
+                ASSERT_EQ (ours.getVoice (v)->isKeyDown(), juces.getVoice (v)->isKeyDown()) << "block " << block;
+                ASSERT_EQ (ours.getVoice (v)->isSustainPedalDown(), juces.getVoice (v)->isSustainPedalDown()) << "block " << block;
+            }
+        }
+        EXPECT_GT (steals, 50) << "the case must really steal";
+    }
+}

@@ -234,6 +234,26 @@ TEST (KorvanAudioProcessor, IgnoresStatesThatAreNotAParameterState)
     const juce::MemoryBlock empty;
     const juce::MemoryBlock eightBytes ("VC2!\x10\0\0\0", 8);
 
+    // Blocks written byte by byte, as a damaged settings file may hold them: the magic number,
+    // the text's length, the text, and the closing zero only when asked for.
+    const auto rawBlob = [] (const std::string& text, bool closingZero)
+    {
+        juce::MemoryOutputStream out;
+        out.write ("VC2!", 4);
+        out.writeInt ((int) text.size());
+        out.write (text.data(), text.size());
+        if (closingZero)
+            out.writeByte (0);
+        return out.getMemoryBlock();
+    };
+    const auto notUtf8 = rawBlob ("<Parameters presetName=\"\xff\xfe\" isDirty=\"0\"><PARAM id=\"glide\" value=\"1.5\"/></Parameters>", true);
+    // JUCE's decoder would read past the end of the block to finish the last character.
+    // "2" in two bytes: JUCE would keep the bytes but write back only the first.
+    const auto longerForm = rawBlob ("<Parameters presetName=\"x\xc0\xb2\" isDirty=\"0\"><PARAM id=\"glide\" value=\"1.5\"/></Parameters>", true);
+    // JUCE's reader would never return from this one.
+    const auto instruction = rawBlob ("<?xml version=\"1.0\"?> <Parameters presetName=\"x\" isDirty=\"0\"><?pi?>text<PARAM id=\"glide\" value=\"1.5\"/></Parameters>", true);
+    const auto cutCharacter = rawBlob ("<Parameters presetName=\"x\" isDirty=\"0\"><PARAM id=\"glide\" value=\"1.5\"/></Parameters>\xe2\x82", false);
+
     struct Case
     {
         const char* name;
@@ -245,6 +265,10 @@ TEST (KorvanAudioProcessor, IgnoresStatesThatAreNotAParameterState)
         { "8 bytes", eightBytes, false },
         { "foreign root", foreign, false },
         { "truncated", truncated, false },
+        { "text not UTF-8", notUtf8, false },
+        { "last character cut short", cutCharacter, false },
+        { "processing instruction inside the root", instruction, false },
+        { "character in a longer form than UTF-8 allows", longerForm, false },
         { "lower-case root", lowerCase, true },
     };
 

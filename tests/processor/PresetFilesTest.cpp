@@ -229,6 +229,8 @@ TEST_F (PresetFiles, LoadOfAnythingButAParameterDocumentChangesNothing)
         files.write ("Broken.kvprst", "<Parameters presetName=\"x\"><PARAM id=\"gain\" value=\"-12.0\"></Parameters>"),
         files.write ("Other.kvprst", "<Settings presetName=\"x\" isDirty=\"0\"><PARAM id=\"gain\" value=\"-12.0\"/></Settings>"),
         files.write ("Text.kvprst", "gain = -12"),
+        // JUCE's reader would never return from this one.
+        files.write ("Instruction.kvprst", "<?xml version=\"1.0\"?>\n<Parameters presetName=\"x\"><?pi?>text<PARAM id=\"gain\" value=\"-12.0\"/></Parameters>"),
     };
 
     processor.set ("gain", -3.0f);
@@ -249,6 +251,51 @@ TEST_F (PresetFiles, LoadOfAnythingButAParameterDocumentChangesNothing)
         EXPECT_TRUE (log.events.empty()) << file.getFileName();
         EXPECT_FALSE (processor.resetRequested) << file.getFileName();
     }
+}
+
+// A tree holds no text between elements and one value per attribute name; the sound a file
+// loads must be the sound a save writes back.
+TEST_F (PresetFiles, LoadKeepsWhatTheParametersReadAndDropsWhatATreeCannotHold)
+{
+    const auto file = files.write ("Odd.kvprst",
+                                   "<Parameters presetName=\"Odd\" isDirty=\"0\" isDirty=\"1\">stray text"
+                                   "<PARAM id=\"gain\" value=\"-12.0\" value=\"-30.0\">more text</PARAM>"
+                                   "<PARAM id=\"level\" value=\"0.5\"/><![CDATA[data]]></Parameters>");
+
+    manager.loadPresetFromFile (file);
+    EXPECT_FLOAT_EQ (processor.value ("gain"), -12.0f);
+    EXPECT_FLOAT_EQ (processor.value ("level"), 0.5f);
+
+    const auto saved = files.folder.getChildFile ("Saved.kvprst");
+    manager.savePresetToFile (saved);
+    const auto text = juce::String (readBytes (saved));
+    EXPECT_TRUE (text.contains ("<PARAM id=\"gain\" value=\"-12.0\"/>")) << text;
+    EXPECT_FALSE (text.contains ("-30")) << text;
+    EXPECT_FALSE (text.contains ("text") || text.contains ("data")) << text;
+
+    processor.set ("gain", 0.0f);
+    manager.loadPresetFromFile (saved);
+    EXPECT_FLOAT_EQ (processor.value ("gain"), -12.0f);
+}
+
+// Text that is not UTF-8 reads as Windows-1252, as JUCE reads it; a character written in a
+// longer form than UTF-8 allows counts as not UTF-8, so what loads is what a save writes back.
+TEST_F (PresetFiles, TextThatIsNotUtf8ReadsAsWindows1252AndSavesAsItRead)
+{
+    const auto file = files.write ("Latin.kvprst",
+                                   "<Parameters presetName=\"x\" isDirty=\"0\" note=\"A\xc0\xb2\">"
+                                   "<PARAM id=\"gain\" value=\"-12.0\"/></Parameters>");
+    const auto expected = juce::String::fromUTF8 ("A\xc3\x80\xc2\xb2"); // "A", A grave, superscript two
+
+    manager.loadPresetFromFile (file);
+    EXPECT_EQ (processor.apvts.state.getProperty ("note").toString(), expected);
+
+    const auto saved = files.folder.getChildFile ("Saved.kvprst");
+    manager.savePresetToFile (saved);
+    processor.set ("gain", 0.0f);
+    manager.loadPresetFromFile (saved);
+    EXPECT_EQ (processor.apvts.state.getProperty ("note").toString(), expected);
+    EXPECT_FLOAT_EQ (processor.value ("gain"), -12.0f);
 }
 
 TEST_F (PresetFiles, LoadThenSaveKeepsEveryElementAndValueTextAndWritesCrLf)
@@ -298,7 +345,8 @@ TEST_F (PresetFiles, ParametersMissingFromAFileKeepTheirValuesAndAreSavedAfterTh
 
 TEST_F (PresetFiles, NonFiniteValuesNeverReachAParameter)
 {
-    const char* values[] = { "nan", "NaN", "inf", "-inf", "1e39", "-1e39" };
+    // Exponents of ten digits and more would overflow JUCE's number reader.
+    const char* values[] = { "nan", "NaN", "inf", "-inf", "1e39", "-1e39", "1e2147483648", " -7.5E-00012345678901" };
 
     for (const auto* value : values)
     {

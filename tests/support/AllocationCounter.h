@@ -5,7 +5,8 @@
 namespace korvan::test
 {
     // Counts heap allocations made on the calling thread while an instance is alive.
-    // The global operator new of the test binaries reports to it.
+    // The test binaries' global operator new reports to it (in sanitizer builds, the sanitizer
+    // runtime's allocation hook, which also sees malloc).
     class ScopedAllocationCounter
     {
     public:
