@@ -39,9 +39,9 @@ namespace
     };
 
     // JUCE's binary XML block (what copyXmlToBinary writes): "VC2!", the text's length, the
-    // text. Read here rather than by getXmlFromBinary, which decodes the text unchecked (on a
-    // character cut short at the end of the block it reads past the end) and parses it with
-    // nothing turned away. Text that is not UTF-8 is damage, like text that does not parse.
+    // text. Read here rather than by getXmlFromBinary, which asserts on text that is not UTF-8
+    // but keeps its bytes as they stand, and parses it with nothing turned away. Text that is
+    // not UTF-8 is damage, like text that does not parse.
     constexpr juce::uint32 stateBlockMagic = 0x21324356;
     constexpr int stateBlockHeaderSize = 8;
 

@@ -247,7 +247,7 @@ TEST (KorvanAudioProcessor, IgnoresStatesThatAreNotAParameterState)
         return out.getMemoryBlock();
     };
     const auto notUtf8 = rawBlob ("<Parameters presetName=\"\xff\xfe\" isDirty=\"0\"><PARAM id=\"glide\" value=\"1.5\"/></Parameters>", true);
-    // JUCE's decoder would read past the end of the block to finish the last character.
+    // The block ends in the middle of the last character.
     // "2" in two bytes: JUCE would keep the bytes but write back only the first.
     const auto longerForm = rawBlob ("<Parameters presetName=\"x\xc0\xb2\" isDirty=\"0\"><PARAM id=\"glide\" value=\"1.5\"/></Parameters>", true);
     // JUCE's reader would never return from this one.
