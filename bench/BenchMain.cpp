@@ -8,17 +8,17 @@
 
 namespace bench
 {
-    std::vector<Case>& registry()
-    {
-        static std::vector<Case> cases;
-        return cases;
-    }
+std::vector<Case>& registry()
+{
+    static std::vector<Case> cases;
+    return cases;
+}
 
-    void report (const std::string& key, double value)
-    {
-        std::printf ("%s: %.6g\n", key.c_str(), value);
-        std::fflush (stdout);
-    }
+void report (const std::string& key, double value)
+{
+    std::printf ("%s: %.6g\n", key.c_str(), value);
+    std::fflush (stdout);
+}
 } // namespace bench
 
 // Usage: korvan_bench [filter]   runs the cases whose name contains the filter.
@@ -27,7 +27,8 @@ int main (int argc, char** argv)
     juce::ScopedJuceInitialiser_GUI juce;
 
     auto cases = bench::registry();
-    std::sort (cases.begin(), cases.end(), [] (auto& a, auto& b) { return a.name < b.name; });
+    std::sort (cases.begin(), cases.end(), [] (auto& a, auto& b)
+               { return a.name < b.name; });
 
     for (auto& c : cases)
         if (argc < 2 || c.name.find (argv[1]) != std::string::npos)

@@ -20,7 +20,7 @@ constexpr int numOperators = MSynthSound::numOperators;
 constexpr double sampleRate = 48000.0;
 constexpr int blockSize = 128;
 constexpr int numBlocks = 3750; // 10 s
-constexpr int repeats = 5;      // the best of several runs: the machine is shared
+constexpr int repeats = 5; // the best of several runs: the machine is shared
 
 struct Patch
 {
@@ -107,7 +107,7 @@ struct Rig
     }
 
     HeldNoteStack heldNotes;
-    tarn::Synthesiser synth{ &heldNotes };
+    tarn::Synthesiser synth { &heldNotes };
     juce::AudioBuffer<float> lastBlock;
 };
 

@@ -94,19 +94,19 @@ void withWaveform (int shape, const SineTable& table, Body&& body)
     switch (shape)
     {
         case MSynthSound::sine:
-            body (SineWave{ table });
+            body (SineWave { table });
             break;
         case MSynthSound::triangle:
-            body (TriangleWave{});
+            body (TriangleWave {});
             break;
         case MSynthSound::saw:
-            body (SawWave{});
+            body (SawWave {});
             break;
         case MSynthSound::square:
-            body (SquareWave{});
+            body (SquareWave {});
             break;
         default:
-            body (NoWave{});
+            body (NoWave {});
             break;
     }
 }
@@ -395,11 +395,11 @@ void MSynthVoice::startNote (int midiNoteNumber, float velocity, juce::Synthesis
         auto& glide = glides[(std::size_t) k];
         glide.setCurrentAndTargetValue (glide.getCurrentValue());
         glide.reset (glideSteps);
-        if (!approximatelyEqual (frequency, glide.getCurrentValue()))
+        if (! approximatelyEqual (frequency, glide.getCurrentValue()))
             glide.setTargetValue (frequency);
 
         auto& envelope = envelopes[(std::size_t) k];
-        if (!legatoStart)
+        if (! legatoStart)
         {
             glide.setCurrentAndTargetValue (frequency);
             phases[(std::size_t) k] = 0;
@@ -412,7 +412,7 @@ void MSynthVoice::startNote (int midiNoteNumber, float velocity, juce::Synthesis
     }
 
     // A legato note keeps the dynamics of the note that started the line.
-    if (!legatoStart)
+    if (! legatoStart)
         for (int k = 0; k < numOperators; ++k)
         {
             const auto sensitivity = sound.ops[(std::size_t) k].vel;
@@ -479,7 +479,7 @@ void MSynthVoice::advanceDrift (DriftRamp& drift, float amount, double sampleRat
 
 void MSynthVoice::renderNextBlock (juce::AudioBuffer<float>& outputBuffer, int startSample, int numSamples)
 {
-    if (!isVoiceActive())
+    if (! isVoiceActive())
         return;
 
     const auto sampleRate = getSampleRate();
@@ -524,7 +524,7 @@ void MSynthVoice::prepareChunk (const Plan& plan, Chunk& chunk) noexcept
     {
         auto& envelope = envelopes[(std::size_t) k];
         chunk.quiet[k] = plan.ops[(std::size_t) k].silent || (envelope.isIdle() && envelope.level == 0.0f);
-        chunk.computed[k] = plan.ops[(std::size_t) k].needed && !chunk.quiet[k];
+        chunk.computed[k] = plan.ops[(std::size_t) k].needed && ! chunk.quiet[k];
         envelope.render (levels[k], n);
         std::fill (levels[k] + n, levels[k] + n4, 0.0f);
     }
@@ -609,14 +609,14 @@ void MSynthVoice::renderChunk (const Plan& plan, const Chunk& chunk, float* outp
     {
         const auto& op = plan.ops[(std::size_t) k];
 
-        if (!computed[k])
+        if (! computed[k])
         {
             for (int i = 0; i < n; ++i)
                 phase[k] += increments[k][i];
             continue;
         }
 
-        OperatorPass pass{ levels[k], increments[k], outs[k], sums, waves, op.velocityFactor, op.gain, op.level, phase[k], n, n4 };
+        OperatorPass pass { levels[k], increments[k], outs[k], sums, waves, op.velocityFactor, op.gain, op.level, phase[k], n, n4 };
 
         if (op.shape == MSynthSound::noise)
         {
@@ -635,7 +635,7 @@ void MSynthVoice::renderChunk (const Plan& plan, const Chunk& chunk, float* outp
             for (int s = 0; s < op.numSources; ++s)
             {
                 const auto j = op.sources[s];
-                if (!computed[j])
+                if (! computed[j])
                     continue;
 
                 if (numTerms++ == 0)
@@ -667,7 +667,7 @@ void MSynthVoice::renderChunk (const Plan& plan, const Chunk& chunk, float* outp
     {
         last = 0.0f;
     }
-    else if (!computed[sixth])
+    else if (! computed[sixth])
     {
         const auto& op = plan.ops[sixth];
         const auto p = phase[sixth] - increments[sixth][n - 1];

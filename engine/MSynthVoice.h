@@ -75,9 +75,9 @@ protected:
     void freeIfFinished() noexcept;
 
     std::array<tarn::Envelope, numOperators> envelopes;
-    std::array<std::uint32_t, numOperators> phases{};
+    std::array<std::uint32_t, numOperators> phases {};
     std::array<Glide, numOperators> glides;
-    std::array<float, numOperators> velocityFactors{};
+    std::array<float, numOperators> velocityFactors {};
     float lastFeedbackSample = 0.0f;
     juce::Random random;
     std::array<DriftRamp, numOperators> drifts;

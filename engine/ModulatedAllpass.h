@@ -61,7 +61,7 @@ public:
             position += (float) length;
         if (position >= (float) length)
             position -= (float) length;
-        if (!(position >= 0.0f && position < (float) length))
+        if (! (position >= 0.0f && position < (float) length))
             position = wrapFarPosition (position, length);
 
         const auto y = cubicRead (buffer.data(), length, position);
@@ -144,7 +144,7 @@ private:
     // still reads inside the buffer; one that is not finite reads at the start.
     static float wrapFarPosition (float position, int length) noexcept
     {
-        if (!std::isfinite (position))
+        if (! std::isfinite (position))
             return 0.0f;
         position = std::fmod (position, (float) length);
         if (position < 0.0f)

@@ -15,7 +15,7 @@ namespace
     };
 
     // Prime-length lines from 13.7 ms to 103.1 ms, each with its own LFO rate.
-    constexpr std::array<LineDesign, ReverbEngine::numLines> lineDesigns{ {
+    constexpr std::array<LineDesign, ReverbEngine::numLines> lineDesigns { {
         { 13.7f, 0.83f },
         { 21.1f, 0.97f },
         { 27.5f, 1.13f },
@@ -35,7 +35,7 @@ namespace
         float delayMs, feedback, rateHz, depthMs;
     };
 
-    constexpr std::array<DiffuserDesign, ReverbEngine::numDiffusers> diffuserDesigns{ {
+    constexpr std::array<DiffuserDesign, ReverbEngine::numDiffusers> diffuserDesigns { {
         { 3.1f, 0.6f, 0.2f, 0.5f },
         { 4.7f, 0.6f, 0.25f, 0.5f },
         { 7.3f, 0.6f, 0.3f, 0.5f },
@@ -80,7 +80,7 @@ namespace
         snapWidth = 12,
     };
 
-    constexpr std::array<float, ReverbEngine::numSlots> constructorSlots{ 1.0f, 0.5f, 1.5f, 0.0f, 0.0f, 0.0f, 1.0f, 12.0f, 150.0f, 20000.0f, 0.0f, 1.0f };
+    constexpr std::array<float, ReverbEngine::numSlots> constructorSlots { 1.0f, 0.5f, 1.5f, 0.0f, 0.0f, 0.0f, 1.0f, 12.0f, 150.0f, 20000.0f, 0.0f, 1.0f };
 
     // Output delay from 2 ms at a decay time of 0.1 s to 10 ms at 10 s.
     float outputDelayMsFor (float decayTime) noexcept
@@ -101,7 +101,7 @@ namespace
     int nextPrimeAtLeast (int n) noexcept
     {
         n = std::max (n, 2);
-        while (!isPrime (n))
+        while (! isPrime (n))
             ++n;
         return n;
     }
@@ -110,7 +110,7 @@ namespace
     // within rounding of the current one is no change.
     bool approximatelyEqual (float a, float b) noexcept
     {
-        if (!(std::isfinite (a) && std::isfinite (b)))
+        if (! (std::isfinite (a) && std::isfinite (b)))
             return a == b;
         const auto difference = std::abs (a - b);
         return difference <= std::numeric_limits<float>::min()
@@ -151,7 +151,7 @@ void ReverbEngine::prepare (double newSampleRate, int samplesPerBlock)
     jassert (newSampleRate > 0.0 && samplesPerBlock > 0);
 
     sampleRate = newSampleRate;
-    const juce::dsp::ProcessSpec spec{ sampleRate, (juce::uint32) samplesPerBlock, 1 };
+    const juce::dsp::ProcessSpec spec { sampleRate, (juce::uint32) samplesPerBlock, 1 };
 
     for (std::size_t i = 0; i < numLines; ++i)
     {
@@ -201,14 +201,14 @@ void ReverbEngine::prepare (double newSampleRate, int samplesPerBlock)
 
 void ReverbEngine::setParameter (int slot, float value) noexcept
 {
-    if (!juce::isPositiveAndBelow (slot, numSlots))
+    if (! juce::isPositiveAndBelow (slot, numSlots))
     {
         jassertfalse;
         return;
     }
 
     auto& stored = parameters[(std::size_t) slot];
-    if (!(stored.load() == value)) // a NaN on either side is a change
+    if (! (stored.load() == value)) // a NaN on either side is a change
     {
         stored.store (value);
         parametersChanged.store (true);
@@ -234,7 +234,7 @@ void ReverbEngine::updateParameters() noexcept
     highCut.setCutoffFrequency (snapshot[snapHighCut]);
 
     const auto gainTarget = juce::Decibels::decibelsToGain (snapshot[snapInputGainDb], silenceDb);
-    if (!approximatelyEqual (gainTarget, inputGain.getTargetValue()))
+    if (! approximatelyEqual (gainTarget, inputGain.getTargetValue()))
         inputGain.setTargetValue (gainTarget);
 
     const auto modulation = snapshot[snapLineAllpassModulation] * lineAllpassModulationScale;
@@ -305,7 +305,7 @@ void ReverbEngine::updateParameters() noexcept
 
 float ReverbEngine::process (float input) noexcept
 {
-    if (!isPrepared())
+    if (! isPrepared())
     {
         jassertfalse; // prepare first: the lines have no memory yet
         return 0.0f;

@@ -31,16 +31,16 @@ public:
     {
         unusedSlot0 = 0,
         outputLevel = 1, // linear; every tap gain is outputLevel / 12
-        decayTime = 2,   // seconds for the low end of the tail to fall by 60 dB; sets the output delay
+        decayTime = 2, // seconds for the low end of the tail to fall by 60 dB; sets the output delay
         highDamping = 3, // percent: the decay at half the sample rate is 0.9 x this shorter
         inputGainDb = 4,
         unusedSlot5 = 5,
-        lineLfoRate = 6,  // factor on each line's LFO rate
+        lineLfoRate = 6, // factor on each line's LFO rate
         lineLfoDepth = 7, // samples of line-delay modulation, at most maxLineLfoDepth
         lowCutHz = 8,
-        highCutHz = 9,              // also the tone-correction frequency
+        highCutHz = 9, // also the tone-correction frequency
         lineAllpassModulation = 10, // 0 to 1
-        width = 11                  // 0 to 1: the angle of the tap gains
+        width = 11 // 0 to 1: the angle of the tap gains
     };
 
     // Each line buffer holds this many samples beyond its delay, so a modulated read stays
@@ -64,7 +64,7 @@ public:
     // Silences the tail; write positions, LFO phases, the input ramp and the settings go on.
     void reset() noexcept;
 
-    bool isPrepared() const noexcept { return !outputDelayBuffer.empty(); }
+    bool isPrepared() const noexcept { return ! outputDelayBuffer.empty(); }
 
     // Inspection.
     float getParameter (int slot) const noexcept { return parameters[(std::size_t) slot].load(); }
@@ -89,32 +89,32 @@ public:
 
 private:
     double sampleRate = 44100.0;
-    juce::SmoothedValue<float> inputGain{ 1.0f };
-    std::array<float, numLines> tapGains{};
-    std::array<int, numLines> delayLengths{};
+    juce::SmoothedValue<float> inputGain { 1.0f };
+    std::array<float, numLines> tapGains {};
+    std::array<int, numLines> delayLengths {};
     std::array<FirstOrderFilter, numLines> dampingFilters;
     FirstOrderFilter toneFilter;
     std::array<std::vector<float>, numLines> lineBuffers;
-    std::array<int, numLines> writeIndices{};
+    std::array<int, numLines> writeIndices {};
     std::array<ModulatedAllpass, numLines> lineAllpasses;
     std::array<ModulatedAllpass, numDiffusers> diffusers;
-    std::array<float, numLines> lfoPhaseA{};
-    std::array<float, numLines> lfoPhaseB{};
-    std::array<float, numLines> lfoRates{};
+    std::array<float, numLines> lfoPhaseA {};
+    std::array<float, numLines> lfoPhaseB {};
+    std::array<float, numLines> lfoRates {};
     std::vector<float> outputDelayBuffer;
     int outputDelayWriteIndex = 0;
     int outputDelaySamples = 0;
-    std::array<float, numLines> lineOutputs{};
+    std::array<float, numLines> lineOutputs {};
     std::array<std::atomic<float>, numSlots> parameters;
-    std::array<float, numSlots + 1> snapshot{};
+    std::array<float, numSlots + 1> snapshot {};
     juce::dsp::StateVariableTPTFilter<float> lowCut;
     juce::dsp::StateVariableTPTFilter<float> highCut;
-    std::atomic<bool> parametersChanged{ true };
+    std::atomic<bool> parametersChanged { true };
 
     // Per-sample constants, derived once per change of the settings.
-    std::array<double, numLines> lfoIncrementA{};
-    std::array<double, numLines> lfoIncrementB{};
-    std::array<int, numLines> lineLengths{};
+    std::array<double, numLines> lfoIncrementA {};
+    std::array<double, numLines> lfoIncrementB {};
+    std::array<int, numLines> lineLengths {};
     float lineLfoDepthInUse = 0.0f;
 };
 } // namespace tarn

@@ -30,11 +30,11 @@ public:
     void process (juce::AudioBuffer<float>& buffer) noexcept
     {
         const auto numSamples = buffer.getNumSamples();
-        if (!(reverbMix > 0.0f) || numSamples == 0 || buffer.getNumChannels() == 0)
+        if (! (reverbMix > 0.0f) || numSamples == 0 || buffer.getNumChannels() == 0)
             return;
 
         const auto stereo = buffer.getNumChannels() >= 2;
-        if (!reverb.isPrepared() || (stereo && reverbRightDelay.empty()))
+        if (! reverb.isPrepared() || (stereo && reverbRightDelay.empty()))
         {
             jassertfalse; // prepare first
             return;

@@ -67,7 +67,7 @@ juce::SynthesiserVoice* Synthesiser::findFreeVoice (juce::SynthesiserSound* soun
                                                     int midiNoteNumber,
                                                     bool stealIfNoneAvailable) const
 {
-    if (!(legato && monophonic))
+    if (! (legato && monophonic))
         return juce::Synthesiser::findFreeVoice (sound, midiChannel, midiNoteNumber, stealIfNoneAvailable);
 
     for (auto* voice : voices)
@@ -86,7 +86,7 @@ juce::SynthesiserVoice* Synthesiser::findVoiceToSteal (juce::SynthesiserSound* s
     juce::SynthesiserVoice* top = nullptr;
     for (auto* voice : voices)
     {
-        if (!voice->canPlaySound (soundToPlay) || voice->isPlayingButReleased())
+        if (! voice->canPlaySound (soundToPlay) || voice->isPlayingButReleased())
             continue;
 
         const auto note = voice->getCurrentlyPlayingNote();
@@ -119,7 +119,7 @@ juce::SynthesiserVoice* Synthesiser::findVoiceToSteal (juce::SynthesiserSound* s
                               { return unprotected (v) && v->isPlayingButReleased(); }))
         return voice;
     if (auto* voice = oldest ([&] (auto* v)
-                              { return unprotected (v) && !v->isKeyDown(); }))
+                              { return unprotected (v) && ! v->isKeyDown(); }))
         return voice;
     if (auto* voice = oldest (unprotected))
         return voice;

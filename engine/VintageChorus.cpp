@@ -8,34 +8,34 @@
 //==============================================================================
 namespace j60
 {
-    const std::complex<double> R_in[5] = {
-        { 251589.0, 0.0 },
-        { -130428.0, -4165.0 },
-        { -130428.0, 4165.0 },
-        { 4634.0, -22873.0 },
-        { 4634.0, 22873.0 },
-    };
-    const std::complex<double> P_in[5] = {
-        { -46580.0, 0.0 },
-        { -55482.0, 25082.0 },
-        { -55482.0, -25082.0 },
-        { -26292.0, -59437.0 },
-        { -26292.0, 59437.0 },
-    };
-    const std::complex<double> R_out[5] = {
-        { 5092.0, 0.0 },
-        { 11256.0, -99566.0 },
-        { 11256.0, 99566.0 },
-        { -13802.0, -24606.0 },
-        { -13802.0, 24606.0 },
-    };
-    const std::complex<double> P_out[5] = {
-        { -176261.0, 0.0 },
-        { -51468.0, 21437.0 },
-        { -51468.0, -21437.0 },
-        { -26276.0, -59699.0 },
-        { -26276.0, 59699.0 },
-    };
+const std::complex<double> R_in[5] = {
+    { 251589.0, 0.0 },
+    { -130428.0, -4165.0 },
+    { -130428.0, 4165.0 },
+    { 4634.0, -22873.0 },
+    { 4634.0, 22873.0 },
+};
+const std::complex<double> P_in[5] = {
+    { -46580.0, 0.0 },
+    { -55482.0, 25082.0 },
+    { -55482.0, -25082.0 },
+    { -26292.0, -59437.0 },
+    { -26292.0, 59437.0 },
+};
+const std::complex<double> R_out[5] = {
+    { 5092.0, 0.0 },
+    { 11256.0, -99566.0 },
+    { 11256.0, 99566.0 },
+    { -13802.0, -24606.0 },
+    { -13802.0, 24606.0 },
+};
+const std::complex<double> P_out[5] = {
+    { -176261.0, 0.0 },
+    { -51468.0, 21437.0 },
+    { -51468.0, -21437.0 },
+    { -26276.0, -59699.0 },
+    { -26276.0, 59699.0 },
+};
 } // namespace j60
 
 const BBD_Filter_Spec bbd_fin_j60 = { 0, 5, j60::R_in, j60::P_in };
@@ -44,76 +44,76 @@ const BBD_Filter_Spec bbd_fout_j60 = { 1, 5, j60::R_out, j60::P_out };
 //==============================================================================
 namespace BBD
 {
-    std::vector<std::unique_ptr<Filter_Cache_Entry>> filter_cache;
-    std::mutex filter_cache_mutex;
+std::vector<std::unique_ptr<Filter_Cache_Entry>> filter_cache;
+std::mutex filter_cache_mutex;
 
-    // z^y for a real y, as exp (y log z) with the principal logarithm. A pole that underflowed
-    // to zero (sample rates below a few hundred hertz) has no logarithm: 0^0 is 1, else 0.
-    static std::complex<double> complex_power (std::complex<double> z, double y)
+// z^y for a real y, as exp (y log z) with the principal logarithm. A pole that underflowed
+// to zero (sample rates below a few hundred hertz) has no logarithm: 0^0 is 1, else 0.
+static std::complex<double> complex_power (std::complex<double> z, double y)
+{
+    if (z == 0.0)
+        return y == 0.0 ? 1.0 : 0.0;
+
+    const double log_magnitude = std::log (std::hypot (z.real(), z.imag()));
+    const double angle = std::atan2 (z.imag(), z.real());
+    const double magnitude = std::exp (y * log_magnitude);
+    return { magnitude * std::cos (y * angle), magnitude * std::sin (y * angle) };
+}
+
+void compute_filter (BBD_Filter_Coef& coef, float fs, uint32_t steps, const BBD_Filter_Spec& spec)
+{
+    const uint32_t M = spec.M;
+    const uint32_t N = steps;
+    const double ts = (double) (1.0f / fs);
+
+    coef.M = M;
+    coef.N = N;
+    coef.G.reset (new std::complex<double>[(size_t) N * M]);
+    coef.P.reset (new std::complex<double>[M]);
+
+    for (uint32_t m = 0; m < M; ++m)
+        coef.P[m] = std::exp (spec.P[m] * ts);
+
+    for (uint32_t s = 0; s < N; ++s)
     {
-        if (z == 0.0)
-            return y == 0.0 ? 1.0 : 0.0;
-
-        const double log_magnitude = std::log (std::hypot (z.real(), z.imag()));
-        const double angle = std::atan2 (z.imag(), z.real());
-        const double magnitude = std::exp (y * log_magnitude);
-        return { magnitude * std::cos (y * angle), magnitude * std::sin (y * angle) };
-    }
-
-    void compute_filter (BBD_Filter_Coef& coef, float fs, uint32_t steps, const BBD_Filter_Spec& spec)
-    {
-        const uint32_t M = spec.M;
-        const uint32_t N = steps;
-        const double ts = (double) (1.0f / fs);
-
-        coef.M = M;
-        coef.N = N;
-        coef.G.reset (new std::complex<double>[(size_t) N * M]);
-        coef.P.reset (new std::complex<double>[M]);
+        const double d = N > 1 ? (double) s / (double) (N - 1) : 0.0;
+        std::complex<double>* row = &coef.G[(size_t) s * M];
 
         for (uint32_t m = 0; m < M; ++m)
-            coef.P[m] = std::exp (spec.P[m] * ts);
-
-        for (uint32_t s = 0; s < N; ++s)
         {
-            const double d = N > 1 ? (double) s / (double) (N - 1) : 0.0;
-            std::complex<double>* row = &coef.G[(size_t) s * M];
-
-            for (uint32_t m = 0; m < M; ++m)
-            {
-                if (spec.kind == 0)
-                    row[m] = (ts * spec.R[m]) * complex_power (coef.P[m], d);
-                else
-                    row[m] = (spec.R[m] / spec.P[m]) * complex_power (coef.P[m], 1.0 - d);
-            }
+            if (spec.kind == 0)
+                row[m] = (ts * spec.R[m]) * complex_power (coef.P[m], d);
+            else
+                row[m] = (spec.R[m] / spec.P[m]) * complex_power (coef.P[m], 1.0 - d);
         }
-
-        double h = 0.0;
-        for (uint32_t m = 0; m < M; ++m)
-            h += (spec.R[m] / spec.P[m]).real();
-        coef.H = -h;
     }
 
-    const BBD_Filter_Coef& compute_filter_cached (float fs, uint32_t steps, const BBD_Filter_Spec& spec)
+    double h = 0.0;
+    for (uint32_t m = 0; m < M; ++m)
+        h += (spec.R[m] / spec.P[m]).real();
+    coef.H = -h;
+}
+
+const BBD_Filter_Coef& compute_filter_cached (float fs, uint32_t steps, const BBD_Filter_Spec& spec)
+{
     {
-        {
-            std::lock_guard<std::mutex> lock (filter_cache_mutex);
-            for (const auto& entry : filter_cache)
-                if (entry->fs == fs && entry->steps == steps && entry->spec == &spec)
-                    return entry->coef;
-        }
-
-        // Computed outside the lock; a racing miss appends a twin, and look-ups find the first.
-        auto entry = std::make_unique<Filter_Cache_Entry>();
-        entry->fs = fs;
-        entry->steps = steps;
-        entry->spec = &spec;
-        compute_filter (entry->coef, fs, steps, spec);
-
         std::lock_guard<std::mutex> lock (filter_cache_mutex);
-        filter_cache.push_back (std::move (entry));
-        return filter_cache.back()->coef;
+        for (const auto& entry : filter_cache)
+            if (entry->fs == fs && entry->steps == steps && entry->spec == &spec)
+                return entry->coef;
     }
+
+    // Computed outside the lock; a racing miss appends a twin, and look-ups find the first.
+    auto entry = std::make_unique<Filter_Cache_Entry>();
+    entry->fs = fs;
+    entry->steps = steps;
+    entry->spec = &spec;
+    compute_filter (entry->coef, fs, steps, spec);
+
+    std::lock_guard<std::mutex> lock (filter_cache_mutex);
+    filter_cache.push_back (std::move (entry));
+    return filter_cache.back()->coef;
+}
 } // namespace BBD
 
 //==============================================================================
@@ -127,7 +127,8 @@ void BBD_Line::setup (double fs, uint32_t ns, const BBD_Filter_Spec& fi, const B
     fin = &BBD::compute_filter_cached ((float) fs, BBD::filter_steps, fi);
     fout = &BBD::compute_filter_cached ((float) fs, BBD::filter_steps, fo);
 
-    const auto zeros = [] (uint32_t n) { return std::make_unique<std::complex<double>[]> (n); };
+    const auto zeros = [] (uint32_t n)
+    { return std::make_unique<std::complex<double>[]> (n); };
     xin = zeros (fin->M);
     out_incr = zeros (fout->M);
     xout = zeros (fout->M);
@@ -161,21 +162,21 @@ void BBD_Line::clear()
 // argument for the model's filters (0: read it from the coefficients).
 namespace
 {
-    using lanes = double __attribute__ ((vector_size (16))); // [re, im]
+using lanes = double __attribute__ ((vector_size (16))); // [re, im]
 
-    constexpr uint32_t tick_batch = 64; // input-output pairs
+constexpr uint32_t tick_batch = 64; // input-output pairs
 
-    inline lanes load_lanes (const std::complex<double>* p)
-    {
-        lanes v;
-        std::memcpy (&v, p, sizeof (v));
-        return v;
-    }
+inline lanes load_lanes (const std::complex<double>* p)
+{
+    lanes v;
+    std::memcpy (&v, p, sizeof (v));
+    return v;
+}
 
-    inline void store_lanes (std::complex<double>* p, lanes v)
-    {
-        std::memcpy (static_cast<void*> (p), &v, sizeof (v));
-    }
+inline void store_lanes (std::complex<double>* p, lanes v)
+{
+    std::memcpy (static_cast<void*> (p), &v, sizeof (v));
+}
 } // namespace
 
 template <uint32_t Min, uint32_t Mout>
@@ -210,7 +211,8 @@ void BBD_Line::run_ticks (uint32_t first, uint32_t count, double phi0, double q)
         double nu[2 * tick_batch], mu[2 * tick_batch];
     } k;
 
-    const auto weigh = [&] (double j0, uint32_t n) {
+    const auto weigh = [&] (double j0, uint32_t n)
+    {
         for (uint32_t t = 0; t < n; ++t)
         {
             double d = (base + (j0 + (double) t)) * q;
@@ -226,7 +228,8 @@ void BBD_Line::run_ticks (uint32_t first, uint32_t count, double phi0, double q)
         }
     };
 
-    const auto input_value = [&] (uint32_t t) {
+    const auto input_value = [&] (uint32_t t)
+    {
         const lanes nu { k.nu[t], k.nu[t] };
         const lanes mu { k.mu[t], k.mu[t] };
         const std::complex<double>* r0 = g_in + (size_t) k.i0[t] * min_;
@@ -240,7 +243,8 @@ void BBD_Line::run_ticks (uint32_t first, uint32_t count, double phi0, double q)
         return (float) s;
     };
 
-    const auto output_step = [&] (uint32_t t, double delta) {
+    const auto output_step = [&] (uint32_t t, double delta)
+    {
         const lanes nu { k.nu[t], k.nu[t] };
         const lanes mu { k.mu[t], k.mu[t] };
         const lanes dl { delta, delta };
@@ -483,86 +487,86 @@ void faustChorus::declare (float* zone, const char* key, const char*)
 //==============================================================================
 namespace tarn
 {
-    VintageChorus::VintageChorus()
-        : dsp (std::make_unique<faustChorus>())
+VintageChorus::VintageChorus()
+    : dsp (std::make_unique<faustChorus>())
+{
+    dsp->init (44100);
+    dsp->buildUserInterface (dsp.get());
+}
+
+VintageChorus::~VintageChorus() = default;
+
+void VintageChorus::prepare (double sampleRate,
+                             int samplesPerBlock,
+                             int numOutputChannels,
+                             juce::AudioBuffer<float>& dryBuffer,
+                             int& currentType)
+{
+    const auto rate = (int) sampleRate;
+    dsp->instanceConstants (rate);
+    dsp->instanceClear();
+    applyType (types[0]);
+    currentType = 0;
+    dryBuffer.setSize (numOutputChannels, samplesPerBlock);
+}
+
+void VintageChorus::applyType (const TypeValues& values)
+{
+    dsp->fHslider0 = values.rate;
+    dsp->fHslider1 = values.depth;
+    dsp->fHslider2 = values.delay;
+    dsp->fHslider3 = values.phase;
+}
+
+void VintageChorus::clearSignal()
+{
+    dsp->instanceClear();
+}
+
+void VintageChorus::computeWet (juce::AudioBuffer<float>& buffer, int start, int count)
+{
+    float* channel0 = buffer.getWritePointer (0, start);
+    float* inputs[] = { channel0 };
+    float* outputs[] = { channel0, buffer.getWritePointer (1, start) };
+    dsp->compute (count, inputs, outputs);
+}
+
+void VintageChorus::process (juce::AudioBuffer<float>& buffer, juce::AudioBuffer<float>& dryBuffer)
+{
+    const int numSamples = buffer.getNumSamples();
+    const int numChannels = buffer.getNumChannels();
+    const int dryChannels = dryBuffer.getNumChannels();
+    const int dryLength = dryBuffer.getNumSamples();
+    const bool stereo = numChannels == 2;
+
+    // Without a dry copy there is nothing to blend with (before the first prepare).
+    if (dryChannels == 0 || dryLength == 0)
     {
-        dsp->init (44100);
-        dsp->buildUserInterface (dsp.get());
+        if (stereo)
+            computeWet (buffer, 0, numSamples);
+        return;
     }
 
-    VintageChorus::~VintageChorus() = default;
+    const float wet = mix;
+    const float dry = 1.0f - mix;
 
-    void VintageChorus::prepare (double sampleRate,
-                                 int samplesPerBlock,
-                                 int numOutputChannels,
-                                 juce::AudioBuffer<float>& dryBuffer,
-                                 int& currentType)
+    for (int start = 0; start < numSamples; start += dryLength)
     {
-        const auto rate = (int) sampleRate;
-        dsp->instanceConstants (rate);
-        dsp->instanceClear();
-        applyType (types[0]);
-        currentType = 0;
-        dryBuffer.setSize (numOutputChannels, samplesPerBlock);
-    }
+        const int n = std::min (dryLength, numSamples - start);
 
-    void VintageChorus::applyType (const TypeValues& values)
-    {
-        dsp->fHslider0 = values.rate;
-        dsp->fHslider1 = values.depth;
-        dsp->fHslider2 = values.delay;
-        dsp->fHslider3 = values.phase;
-    }
+        for (int ch = 0; ch < std::min (numChannels, dryChannels); ++ch)
+            dryBuffer.copyFrom (ch, 0, buffer, ch, start, n);
 
-    void VintageChorus::clearSignal()
-    {
-        dsp->instanceClear();
-    }
+        if (stereo)
+            computeWet (buffer, start, n);
 
-    void VintageChorus::computeWet (juce::AudioBuffer<float>& buffer, int start, int count)
-    {
-        float* channel0 = buffer.getWritePointer (0, start);
-        float* inputs[] = { channel0 };
-        float* outputs[] = { channel0, buffer.getWritePointer (1, start) };
-        dsp->compute (count, inputs, outputs);
-    }
-
-    void VintageChorus::process (juce::AudioBuffer<float>& buffer, juce::AudioBuffer<float>& dryBuffer)
-    {
-        const int numSamples = buffer.getNumSamples();
-        const int numChannels = buffer.getNumChannels();
-        const int dryChannels = dryBuffer.getNumChannels();
-        const int dryLength = dryBuffer.getNumSamples();
-        const bool stereo = numChannels == 2;
-
-        // Without a dry copy there is nothing to blend with (before the first prepare).
-        if (dryChannels == 0 || dryLength == 0)
+        for (int ch = 0; ch < numChannels; ++ch)
         {
-            if (stereo)
-                computeWet (buffer, 0, numSamples);
-            return;
-        }
-
-        const float wet = mix;
-        const float dry = 1.0f - mix;
-
-        for (int start = 0; start < numSamples; start += dryLength)
-        {
-            const int n = std::min (dryLength, numSamples - start);
-
-            for (int ch = 0; ch < std::min (numChannels, dryChannels); ++ch)
-                dryBuffer.copyFrom (ch, 0, buffer, ch, start, n);
-
-            if (stereo)
-                computeWet (buffer, start, n);
-
-            for (int ch = 0; ch < numChannels; ++ch)
-            {
-                float* out = buffer.getWritePointer (ch, start);
-                const float* in = dryBuffer.getReadPointer (std::min (ch, dryChannels - 1));
-                for (int i = 0; i < n; ++i)
-                    out[i] = wet * out[i] + dry * in[i];
-            }
+            float* out = buffer.getWritePointer (ch, start);
+            const float* in = dryBuffer.getReadPointer (std::min (ch, dryChannels - 1));
+            for (int i = 0; i < n; ++i)
+                out[i] = wet * out[i] + dry * in[i];
         }
     }
+}
 } // namespace tarn

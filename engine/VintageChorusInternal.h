@@ -23,10 +23,10 @@ struct BBD_Filter_Spec
 
 namespace j60
 {
-    extern const std::complex<double> R_in[5];
-    extern const std::complex<double> P_in[5];
-    extern const std::complex<double> R_out[5];
-    extern const std::complex<double> P_out[5];
+extern const std::complex<double> R_in[5];
+extern const std::complex<double> P_in[5];
+extern const std::complex<double> R_out[5];
+extern const std::complex<double> P_out[5];
 } // namespace j60
 
 // The cache tells specs apart by address: each filter is exactly one object.
@@ -54,17 +54,17 @@ struct Filter_Cache_Entry
 
 namespace BBD
 {
-    constexpr uint32_t filter_steps = 128;
+constexpr uint32_t filter_steps = 128;
 
-    // Computes the coefficients of spec at fs without the cache.
-    void compute_filter (BBD_Filter_Coef& coef, float fs, uint32_t steps, const BBD_Filter_Spec& spec);
+// Computes the coefficients of spec at fs without the cache.
+void compute_filter (BBD_Filter_Coef& coef, float fs, uint32_t steps, const BBD_Filter_Spec& spec);
 
-    // The coefficients of spec at fs, computed once per process and shared; entries are never
-    // removed, so the reference stays valid until exit. Takes filter_cache_mutex; any thread.
-    const BBD_Filter_Coef& compute_filter_cached (float fs, uint32_t steps, const BBD_Filter_Spec& spec);
+// The coefficients of spec at fs, computed once per process and shared; entries are never
+// removed, so the reference stays valid until exit. Takes filter_cache_mutex; any thread.
+const BBD_Filter_Coef& compute_filter_cached (float fs, uint32_t steps, const BBD_Filter_Spec& spec);
 
-    extern std::vector<std::unique_ptr<Filter_Cache_Entry>> filter_cache;
-    extern std::mutex filter_cache_mutex;
+extern std::vector<std::unique_ptr<Filter_Cache_Entry>> filter_cache;
+extern std::mutex filter_cache_mutex;
 } // namespace BBD
 
 //==============================================================================

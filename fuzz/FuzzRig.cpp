@@ -25,7 +25,7 @@ namespace
     {
         void logMessage (const juce::String& message) override
         {
-            if (!message.startsWith ("JUCE Assertion failure"))
+            if (! message.startsWith ("JUCE Assertion failure"))
                 return;
 
             for (const auto* file : { "juce_XmlDocument.cpp:", "juce_XmlElement.cpp:" })
@@ -109,13 +109,13 @@ void FuzzRig::checkParameters (const char* when)
 
         const auto& id = parameter->paramID;
         const auto normalised = parameter->getValue();
-        if (!std::isfinite (normalised) || normalised < 0.0f || normalised > 1.0f)
+        if (! std::isfinite (normalised) || normalised < 0.0f || normalised > 1.0f)
             fail (id + " normalised " + juce::String (normalised) + " " + when);
 
         const auto* raw = processor.apvts.getRawParameterValue (id);
         const auto value = raw->load();
         const auto& range = parameter->getNormalisableRange();
-        if (!std::isfinite (value) || value < range.start || value > range.end)
+        if (! std::isfinite (value) || value < range.start || value > range.end)
             fail (id + " = " + juce::String (value) + " " + when);
     }
 }
@@ -129,7 +129,7 @@ void FuzzRig::checkStateRoundTrip()
 
     mirror.resetRequested.store (false);
     mirror.setStateInformation (saved.getData(), (int) saved.getSize());
-    if (!mirror.resetRequested.load())
+    if (! mirror.resetRequested.load())
         fail ("the saved state was not restored");
 
     const auto& parameters = processor.getParameters();
@@ -160,7 +160,7 @@ void FuzzRig::checkNextBlock()
 
     for (int ch = 0; ch < buffer.getNumChannels(); ++ch)
         for (int i = 0; i < buffer.getNumSamples(); ++i)
-            if (!std::isfinite (buffer.getSample (ch, i)))
+            if (! std::isfinite (buffer.getSample (ch, i)))
                 fail ("sample " + juce::String (i) + " of channel " + juce::String (ch) + " is "
                       + juce::String (buffer.getSample (ch, i)));
 }

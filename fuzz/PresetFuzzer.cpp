@@ -30,7 +30,7 @@ extern "C" int LLVMFuzzerTestOneInput (const std::uint8_t* data, std::size_t siz
     rig.restoreBaseline();
 
     const auto& file = presetFile();
-    if (!file.replaceWithData (data, size))
+    if (! file.replaceWithData (data, size))
         std::abort();
 
     rig.processor.presetManager.loadPresetFromFile (file);

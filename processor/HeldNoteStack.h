@@ -20,7 +20,10 @@ class HeldNoteStack
 public:
     static constexpr std::size_t capacity = 128;
 
-    HeldNoteStack() : entries (capacity) {}
+    HeldNoteStack()
+        : entries (capacity)
+    {
+    }
 
     // Applies every event of a block, in buffer order.
     void update (const juce::MidiBuffer& midi) noexcept

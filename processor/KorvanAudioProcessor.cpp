@@ -8,64 +8,81 @@
 
 namespace
 {
-    constexpr int numVoices = 16;
+constexpr int numVoices = 16;
 
-    // Below these floors a decibel value is silence.
-    constexpr float operatorGainFloorDb = -60.0f;
-    constexpr float masterGainFloorDb = -100.0f;
+// Below these floors a decibel value is silence.
+constexpr float operatorGainFloorDb = -60.0f;
+constexpr float masterGainFloorDb = -100.0f;
 
-    juce::PropertiesFile::Options settingsFileOptions()
-    {
-        juce::PropertiesFile::Options options;
-        options.storageFormat = juce::PropertiesFile::storeAsCompressedBinary;
-        options.millisecondsBeforeSaving = 3000;
-        options.commonToAllUsers = false;
-        options.ignoreCaseOfKeyNames = false;
-        options.doNotSave = false;
-        return options;
-    }
+juce::PropertiesFile::Options settingsFileOptions()
+{
+    juce::PropertiesFile::Options options;
+    options.storageFormat = juce::PropertiesFile::storeAsCompressedBinary;
+    options.millisecondsBeforeSaving = 3000;
+    options.commonToAllUsers = false;
+    options.ignoreCaseOfKeyNames = false;
+    options.doNotSave = false;
+    return options;
+}
 
-    float decibelsToGain (float decibels, float floor) noexcept
-    {
-        return decibels > floor ? std::pow (10.0f, decibels * 0.05f) : 0.0f;
-    }
+float decibelsToGain (float decibels, float floor) noexcept
+{
+    return decibels > floor ? std::pow (10.0f, decibels * 0.05f) : 0.0f;
+}
 
-    // The parameter's own units, read once.
-    float load (const std::atomic<float>* value) noexcept { return value->load(); }
+// The parameter's own units, read once.
+float load (const std::atomic<float>* value) noexcept { return value->load(); }
 
-    constexpr const char* operatorSuffixes[KorvanAudioProcessor::numOperatorParams] = {
-        ParameterIds::ratio, ParameterIds::fine, ParameterIds::gain, ParameterIds::vel, ParameterIds::level,
-        ParameterIds::attack, ParameterIds::decay, ParameterIds::sustain, ParameterIds::release, ParameterIds::shape
-    };
+constexpr const char* operatorSuffixes[KorvanAudioProcessor::numOperatorParams] = {
+    ParameterIds::ratio,
+    ParameterIds::fine,
+    ParameterIds::gain,
+    ParameterIds::vel,
+    ParameterIds::level,
+    ParameterIds::attack,
+    ParameterIds::decay,
+    ParameterIds::sustain,
+    ParameterIds::release,
+    ParameterIds::shape
+};
 
-    // JUCE's binary XML block (what copyXmlToBinary writes): "VC2!", the text's length, the
-    // text. Read here rather than by getXmlFromBinary, which asserts on text that is not UTF-8
-    // but keeps its bytes as they stand, and parses it with nothing turned away. Text that is
-    // not UTF-8 is damage, like text that does not parse.
-    constexpr juce::uint32 stateBlockMagic = 0x21324356;
-    constexpr int stateBlockHeaderSize = 8;
+// JUCE's binary XML block (what copyXmlToBinary writes): "VC2!", the text's length, the
+// text. Read here rather than by getXmlFromBinary, which asserts on text that is not UTF-8
+// but keeps its bytes as they stand, and parses it with nothing turned away. Text that is
+// not UTF-8 is damage, like text that does not parse.
+constexpr juce::uint32 stateBlockMagic = 0x21324356;
+constexpr int stateBlockHeaderSize = 8;
 
-    juce::String textOfStateBlock (const void* data, int sizeInBytes)
-    {
-        if (sizeInBytes <= stateBlockHeaderSize || juce::ByteOrder::littleEndianInt (data) != stateBlockMagic)
-            return {};
+juce::String textOfStateBlock (const void* data, int sizeInBytes)
+{
+    if (sizeInBytes <= stateBlockHeaderSize || juce::ByteOrder::littleEndianInt (data) != stateBlockMagic)
+        return {};
 
-        const auto length = (int) juce::ByteOrder::littleEndianInt (juce::addBytesToPointer (data, 4));
-        if (length <= 0)
-            return {};
+    const auto length = (int) juce::ByteOrder::littleEndianInt (juce::addBytesToPointer (data, 4));
+    if (length <= 0)
+        return {};
 
-        const auto* text = static_cast<const char*> (data) + stateBlockHeaderSize;
-        const auto textSize = juce::jmin (sizeInBytes - stateBlockHeaderSize, length);
-        if (! tarn::isShortestFormUtf8 (text, textSize))
-            return {};
+    const auto* text = static_cast<const char*> (data) + stateBlockHeaderSize;
+    const auto textSize = juce::jmin (sizeInBytes - stateBlockHeaderSize, length);
+    if (! tarn::isShortestFormUtf8 (text, textSize))
+        return {};
 
-        return juce::String::fromUTF8 (text, textSize);
-    }
+    return juce::String::fromUTF8 (text, textSize);
+}
 
-    enum OperatorSlot
-    {
-        ratioSlot, fineSlot, gainSlot, velSlot, levelSlot, attackSlot, decaySlot, sustainSlot, releaseSlot, shapeSlot
-    };
+enum OperatorSlot
+{
+    ratioSlot,
+    fineSlot,
+    gainSlot,
+    velSlot,
+    levelSlot,
+    attackSlot,
+    decaySlot,
+    sustainSlot,
+    releaseSlot,
+    shapeSlot
+};
 } // namespace
 
 juce::File KorvanAudioProcessor::getSettingsFileLocation()
@@ -100,7 +117,8 @@ KorvanAudioProcessor::KorvanAudioProcessor()
 
     // Tree listeners hear of a replacement in no dependable order, so the reset is raised again
     // once the new values are in place.
-    presetManager.onStateReplaced = [this] { resetRequested.store (true); };
+    presetManager.onStateReplaced = [this]
+    { resetRequested.store (true); };
 }
 
 KorvanAudioProcessor::~KorvanAudioProcessor()
@@ -203,16 +221,26 @@ void KorvanAudioProcessor::handOverSoundParameters (MSynthSound& sound) noexcept
         auto& params = opParams[op];
         auto& target = sound.ops[op];
 
-        if (params[ratioSlot] != nullptr) target.ratio = load (params[ratioSlot]);
-        if (params[fineSlot] != nullptr) target.fine = load (params[fineSlot]);
-        if (params[gainSlot] != nullptr) target.gain = decibelsToGain (load (params[gainSlot]), operatorGainFloorDb);
-        if (params[velSlot] != nullptr) target.vel = load (params[velSlot]);
-        if (params[levelSlot] != nullptr) target.level = load (params[levelSlot]);
-        if (params[attackSlot] != nullptr) target.attack = load (params[attackSlot]);
-        if (params[decaySlot] != nullptr) target.decay = load (params[decaySlot]);
-        if (params[sustainSlot] != nullptr) target.sustain = load (params[sustainSlot]);
-        if (params[releaseSlot] != nullptr) target.release = load (params[releaseSlot]);
-        if (params[shapeSlot] != nullptr) target.shape = (int) std::round (load (params[shapeSlot]));
+        if (params[ratioSlot] != nullptr)
+            target.ratio = load (params[ratioSlot]);
+        if (params[fineSlot] != nullptr)
+            target.fine = load (params[fineSlot]);
+        if (params[gainSlot] != nullptr)
+            target.gain = decibelsToGain (load (params[gainSlot]), operatorGainFloorDb);
+        if (params[velSlot] != nullptr)
+            target.vel = load (params[velSlot]);
+        if (params[levelSlot] != nullptr)
+            target.level = load (params[levelSlot]);
+        if (params[attackSlot] != nullptr)
+            target.attack = load (params[attackSlot]);
+        if (params[decaySlot] != nullptr)
+            target.decay = load (params[decaySlot]);
+        if (params[sustainSlot] != nullptr)
+            target.sustain = load (params[sustainSlot]);
+        if (params[releaseSlot] != nullptr)
+            target.release = load (params[releaseSlot]);
+        if (params[shapeSlot] != nullptr)
+            target.shape = (int) std::round (load (params[shapeSlot]));
     }
 
     for (size_t source = 1; source < (size_t) numOperators; ++source)
@@ -245,11 +273,16 @@ void KorvanAudioProcessor::applyPlayMode() noexcept
 
 void KorvanAudioProcessor::handOverGlobalParameters (MSynthSound& sound) noexcept
 {
-    if (glideParam != nullptr) sound.glide = load (glideParam);
-    if (masterOutParam != nullptr) sound.masterGain = decibelsToGain (load (masterOutParam), masterGainFloorDb);
-    if (driftParam != nullptr) sound.drift = load (driftParam);
-    if (reverbSizeParam != nullptr) reverbStage.setSize (load (reverbSizeParam));
-    if (reverbMixParam != nullptr) reverbStage.setMix (load (reverbMixParam));
+    if (glideParam != nullptr)
+        sound.glide = load (glideParam);
+    if (masterOutParam != nullptr)
+        sound.masterGain = decibelsToGain (load (masterOutParam), masterGainFloorDb);
+    if (driftParam != nullptr)
+        sound.drift = load (driftParam);
+    if (reverbSizeParam != nullptr)
+        reverbStage.setSize (load (reverbSizeParam));
+    if (reverbMixParam != nullptr)
+        reverbStage.setMix (load (reverbMixParam));
 
     if (chorusTypeParam != nullptr && chorusMixParam != nullptr)
         handOverChorusParameters (chorus, currentChorusType, load (chorusTypeParam), load (chorusMixParam));

@@ -2,124 +2,124 @@
 
 namespace ParameterText
 {
-    juce::String ratioToText (float value, int)
-    {
-        return juce::String ((double) value, 2);
-    }
+juce::String ratioToText (float value, int)
+{
+    return juce::String ((double) value, 2);
+}
 
-    juce::String centsToText (float value, int)
-    {
-        return juce::String ((double) value, 1) + " ct";
-    }
+juce::String centsToText (float value, int)
+{
+    return juce::String ((double) value, 1) + " ct";
+}
 
-    juce::String decibelToText (float value, int)
-    {
-        return juce::String ((double) value, 1) + " dB";
-    }
+juce::String decibelToText (float value, int)
+{
+    return juce::String ((double) value, 1) + " dB";
+}
 
-    juce::String percentToText (float value, int)
-    {
-        return juce::String (juce::roundToInt (value * 100.0f)) + "%";
-    }
+juce::String percentToText (float value, int)
+{
+    return juce::String (juce::roundToInt (value * 100.0f)) + "%";
+}
 
-    // Below one second the text stays in milliseconds, even when the count rounds up to 1000.
-    juce::String timeToText (float value, int)
-    {
-        if (value < 1.0f)
-            return juce::String (juce::roundToInt (value * 1000.0f)) + "ms";
+// Below one second the text stays in milliseconds, even when the count rounds up to 1000.
+juce::String timeToText (float value, int)
+{
+    if (value < 1.0f)
+        return juce::String (juce::roundToInt (value * 1000.0f)) + "ms";
 
-        return juce::String ((double) value, 2) + "s";
-    }
+    return juce::String ((double) value, 2) + "s";
+}
 
-    float textToNumber (const juce::String& text)
-    {
-        return text.getFloatValue();
-    }
+float textToNumber (const juce::String& text)
+{
+    return text.getFloatValue();
+}
 
-    float textToPercent (const juce::String& text)
-    {
-        return text.getFloatValue() / 100.0f;
-    }
+float textToPercent (const juce::String& text)
+{
+    return text.getFloatValue() / 100.0f;
+}
 
-    float textToTime (const juce::String& text)
-    {
-        const auto number = text.getFloatValue();
+float textToTime (const juce::String& text)
+{
+    const auto number = text.getFloatValue();
 
-        if (text.trimEnd().endsWithIgnoreCase ("ms"))
-            return number / 1000.0f;
+    if (text.trimEnd().endsWithIgnoreCase ("ms"))
+        return number / 1000.0f;
 
-        return number;
-    }
+    return number;
+}
 } // namespace ParameterText
 
 namespace
 {
-    using Parameters = std::vector<std::unique_ptr<juce::RangedAudioParameter>>;
-    using ToText = juce::String (*) (float, int);
-    using FromText = float (*) (const juce::String&);
+using Parameters = std::vector<std::unique_ptr<juce::RangedAudioParameter>>;
+using ToText = juce::String (*) (float, int);
+using FromText = float (*) (const juce::String&);
 
-    struct TextFormat
-    {
-        ToText toText;
-        FromText fromText;
-    };
+struct TextFormat
+{
+    ToText toText;
+    FromText fromText;
+};
 
-    const TextFormat ratioFormat { ParameterText::ratioToText, ParameterText::textToNumber };
-    const TextFormat centsFormat { ParameterText::centsToText, ParameterText::textToNumber };
-    const TextFormat decibelFormat { ParameterText::decibelToText, ParameterText::textToNumber };
-    const TextFormat percentFormat { ParameterText::percentToText, ParameterText::textToPercent };
-    const TextFormat timeFormat { ParameterText::timeToText, ParameterText::textToTime };
+const TextFormat ratioFormat { ParameterText::ratioToText, ParameterText::textToNumber };
+const TextFormat centsFormat { ParameterText::centsToText, ParameterText::textToNumber };
+const TextFormat decibelFormat { ParameterText::decibelToText, ParameterText::textToNumber };
+const TextFormat percentFormat { ParameterText::percentToText, ParameterText::textToPercent };
+const TextFormat timeFormat { ParameterText::timeToText, ParameterText::textToTime };
 
-    struct FloatTraits
-    {
-        float start, end, interval, skew;
-        bool symmetricSkew;
-        float defaultValue;
-        const TextFormat& format;
-        const char* label = "";
-    };
+struct FloatTraits
+{
+    float start, end, interval, skew;
+    bool symmetricSkew;
+    float defaultValue;
+    const TextFormat& format;
+    const char* label = "";
+};
 
-    void addFloat (Parameters& parameters, const juce::String& id, const juce::String& name, const FloatTraits& traits)
-    {
-        const auto attributes = juce::AudioParameterFloatAttributes()
-                                    .withLabel (traits.label)
-                                    .withCategory (juce::AudioProcessorParameter::genericParameter)
-                                    .withStringFromValueFunction (traits.format.toText)
-                                    .withValueFromStringFunction (traits.format.fromText);
+void addFloat (Parameters& parameters, const juce::String& id, const juce::String& name, const FloatTraits& traits)
+{
+    const auto attributes = juce::AudioParameterFloatAttributes()
+                                .withLabel (traits.label)
+                                .withCategory (juce::AudioProcessorParameter::genericParameter)
+                                .withStringFromValueFunction (traits.format.toText)
+                                .withValueFromStringFunction (traits.format.fromText);
 
-        parameters.push_back (std::make_unique<juce::AudioParameterFloat> (
-            juce::ParameterID { id, 0 },
-            name,
-            juce::NormalisableRange<float> (traits.start, traits.end, traits.interval, traits.skew, traits.symmetricSkew),
-            traits.defaultValue,
-            attributes));
-    }
+    parameters.push_back (std::make_unique<juce::AudioParameterFloat> (
+        juce::ParameterID { id, 0 },
+        name,
+        juce::NormalisableRange<float> (traits.start, traits.end, traits.interval, traits.skew, traits.symmetricSkew),
+        traits.defaultValue,
+        attributes));
+}
 
-    void addChoice (Parameters& parameters, const juce::String& id, const juce::String& name, const juce::StringArray& choices)
-    {
-        parameters.push_back (std::make_unique<juce::AudioParameterChoice> (juce::ParameterID { id, 0 }, name, choices, 0));
-    }
+void addChoice (Parameters& parameters, const juce::String& id, const juce::String& name, const juce::StringArray& choices)
+{
+    parameters.push_back (std::make_unique<juce::AudioParameterChoice> (juce::ParameterID { id, 0 }, name, choices, 0));
+}
 
-    // log10 (2): a quarter of the travel from the centre reaches 10 cents.
-    constexpr float fineSkew = 0.30102998f;
+// log10 (2): a quarter of the travel from the centre reaches 10 cents.
+constexpr float fineSkew = 0.30102998f;
 
-    const FloatTraits ratioTraits { 0.5f, 32.0f, 0.01f, 0.5f, false, 1.0f, ratioFormat };
-    const FloatTraits fineTraits { -100.0f, 100.0f, 0.1f, fineSkew, true, 0.0f, centsFormat };
-    const FloatTraits gainTraits { -60.0f, 0.0f, 0.1f, 1.0f, false, 0.0f, decibelFormat };
-    const FloatTraits amountTraits { 0.0f, 1.0f, 0.01f, 1.0f, false, 0.0f, percentFormat };
-    const FloatTraits fullAmountTraits { 0.0f, 1.0f, 0.01f, 1.0f, false, 1.0f, percentFormat };
-    const FloatTraits attackTraits { 0.001f, 5.0f, 0.001f, 0.5f, false, 0.005f, timeFormat };
-    const FloatTraits decayTraits { 0.001f, 5.0f, 0.001f, 0.5f, false, 0.3f, timeFormat };
-    const FloatTraits releaseTraits { 0.001f, 5.0f, 0.001f, 0.5f, false, 0.01f, timeFormat };
+const FloatTraits ratioTraits { 0.5f, 32.0f, 0.01f, 0.5f, false, 1.0f, ratioFormat };
+const FloatTraits fineTraits { -100.0f, 100.0f, 0.1f, fineSkew, true, 0.0f, centsFormat };
+const FloatTraits gainTraits { -60.0f, 0.0f, 0.1f, 1.0f, false, 0.0f, decibelFormat };
+const FloatTraits amountTraits { 0.0f, 1.0f, 0.01f, 1.0f, false, 0.0f, percentFormat };
+const FloatTraits fullAmountTraits { 0.0f, 1.0f, 0.01f, 1.0f, false, 1.0f, percentFormat };
+const FloatTraits attackTraits { 0.001f, 5.0f, 0.001f, 0.5f, false, 0.005f, timeFormat };
+const FloatTraits decayTraits { 0.001f, 5.0f, 0.001f, 0.5f, false, 0.3f, timeFormat };
+const FloatTraits releaseTraits { 0.001f, 5.0f, 0.001f, 0.5f, false, 0.01f, timeFormat };
 
-    const FloatTraits glideTraits { 0.0f, 2.0f, 0.0f, 0.5f, false, 0.0f, timeFormat };
-    const FloatTraits reverbSizeTraits { 0.1f, 10.0f, 0.01f, 0.5f, false, 2.5f, timeFormat, " s" };
-    const FloatTraits masterTraits { -60.0f, 6.0f, 0.1f, 2.0f, false, 0.0f, decibelFormat };
+const FloatTraits glideTraits { 0.0f, 2.0f, 0.0f, 0.5f, false, 0.0f, timeFormat };
+const FloatTraits reverbSizeTraits { 0.1f, 10.0f, 0.01f, 0.5f, false, 2.5f, timeFormat, " s" };
+const FloatTraits masterTraits { -60.0f, 6.0f, 0.1f, 2.0f, false, 0.0f, decibelFormat };
 
-    juce::String operatorName (const char* word, int operatorNumber)
-    {
-        return juce::String (word) + " " + juce::String (operatorNumber);
-    }
+juce::String operatorName (const char* word, int operatorNumber)
+{
+    return juce::String (word) + " " + juce::String (operatorNumber);
+}
 } // namespace
 
 juce::AudioProcessorValueTreeState::ParameterLayout createParameterLayout()

@@ -7,7 +7,15 @@
 // Korvan's grouping of its factory presets. "All" is the browser's pseudo-category: no preset
 // belongs to it, and next and previous never step into it.
 inline constexpr std::array<const char*, 9> presetCategoryNames {
-    "All", "Bass", "Pad", "Lead", "Keys", "Pluck", "Bell", "Percussion", "Other"
+    "All",
+    "Bass",
+    "Pad",
+    "Lead",
+    "Keys",
+    "Pluck",
+    "Bell",
+    "Percussion",
+    "Other"
 };
 
 // A preset without a row in the table falls into this category, which the browser shows only

@@ -6,11 +6,11 @@
 
 namespace tarn
 {
-    // How factory presets are grouped: the names the browser shows ("All" first) and the
-    // category of a preset name. The preset manager keeps copies of both.
-    struct PresetCategoryConfig
-    {
-        juce::StringArray categories;
-        std::function<juce::String (const juce::String&)> categoryOf;
-    };
+// How factory presets are grouped: the names the browser shows ("All" first) and the
+// category of a preset name. The preset manager keeps copies of both.
+struct PresetCategoryConfig
+{
+    juce::StringArray categories;
+    std::function<juce::String (const juce::String&)> categoryOf;
+};
 } // namespace tarn

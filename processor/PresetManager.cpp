@@ -12,363 +12,364 @@
 
 namespace tarn
 {
-    namespace
+namespace
+{
+    // The parameter state's own names for its children.
+    const juce::Identifier parameterType { "PARAM" };
+    const juce::Identifier idProperty { "id" };
+    const juce::Identifier valueProperty { "value" };
+
+    const juce::String allCategory { "All" };
+
+    bool hasTextElements (const juce::XmlElement& xml)
     {
-        // The parameter state's own names for its children.
-        const juce::Identifier parameterType { "PARAM" };
-        const juce::Identifier idProperty { "id" };
-        const juce::Identifier valueProperty { "value" };
+        for (auto* child : xml.getChildIterator())
+            if (child->isTextElement() || hasTextElements (*child))
+                return true;
+        return false;
+    }
 
-        const juce::String allCategory { "All" };
+    void dropTextElements (juce::XmlElement& xml)
+    {
+        xml.deleteAllTextElements();
+        for (auto* child : xml.getChildIterator())
+            dropTextElements (*child);
+    }
 
-        bool hasTextElements (const juce::XmlElement& xml)
-        {
-            for (auto* child : xml.getChildIterator())
-                if (child->isTextElement() || hasTextElements (*child))
-                    return true;
-            return false;
-        }
-
-        void dropTextElements (juce::XmlElement& xml)
-        {
-            xml.deleteAllTextElements();
-            for (auto* child : xml.getChildIterator())
-                dropTextElements (*child);
-        }
-
-        // JUCE's number reader gathers an exponent's digits in an int without a bound: from ten
-        // digits on (after leading zeros) it overflows. Such a number, far beyond any range,
-        // counts as no number at all, before anything reads it.
-        bool hasOverlongExponent (const juce::String& text)
-        {
-            auto character = text.getCharPointer().findEndOfWhitespace();
-            if (*character == '+' || *character == '-')
-                ++character;
-
-            for (bool pointSeen = false;; ++character)
-            {
-                if (character.isDigit())
-                    continue;
-                if (*character == '.' && ! pointSeen)
-                {
-                    pointSeen = true;
-                    continue;
-                }
-                break;
-            }
-
-            if (*character != 'e' && *character != 'E')
-                return false;
-
+    // JUCE's number reader gathers an exponent's digits in an int without a bound: from ten
+    // digits on (after leading zeros) it overflows. Such a number, far beyond any range,
+    // counts as no number at all, before anything reads it.
+    bool hasOverlongExponent (const juce::String& text)
+    {
+        auto character = text.getCharPointer().findEndOfWhitespace();
+        if (*character == '+' || *character == '-')
             ++character;
-            if (*character == '+' || *character == '-')
-                ++character;
-            while (*character == '0')
-                ++character;
 
-            int digits = 0;
-            for (; character.isDigit(); ++character)
-                ++digits;
-            return digits >= 10;
-        }
-
-        // The tree reads the first of an attribute given twice but would save the last, so a
-        // restored sound would change on its next save: only the first stays.
-        void dropRepeatedProperties (juce::ValueTree tree)
+        for (bool pointSeen = false;; ++character)
         {
-            std::set<juce::String> names;
-            std::vector<std::pair<juce::Identifier, juce::var>> firsts;
-            for (int i = 0; i < tree.getNumProperties(); ++i)
-            {
-                const auto name = tree.getPropertyName (i);
-                if (names.insert (name.toString()).second)
-                    firsts.emplace_back (name, tree.getProperty (name));
-            }
-
-            if ((int) firsts.size() < tree.getNumProperties())
-            {
-                tree.removeAllProperties (nullptr);
-                for (const auto& [name, value] : firsts)
-                    tree.setProperty (name, value, nullptr);
-            }
-
-            for (auto child : tree)
-                dropRepeatedProperties (child);
-        }
-
-        // A tree has no place for text between elements: JUCE drops it, but asserts. No preset
-        // or state holds any, so it goes before the tree is made.
-        juce::ValueTree treeFromXml (const juce::XmlElement& xml)
-        {
-            auto tree = [&xml]
-            {
-                if (! hasTextElements (xml))
-                    return juce::ValueTree::fromXml (xml);
-
-                juce::XmlElement withoutText (xml);
-                dropTextElements (withoutText);
-                return juce::ValueTree::fromXml (withoutText);
-            }();
-
-            dropRepeatedProperties (tree);
-            return tree;
-        }
-    } // namespace
-
-    PresetManager::PresetManager (juce::AudioProcessorValueTreeState& stateToManage)
-        : apvts (stateToManage)
-    {
-        apvts.state.addListener (this);
-
-        if (! apvts.state.hasProperty (presetNameProperty))
-            apvts.state.setProperty (presetNameProperty, defaultPresetName, nullptr);
-        if (! apvts.state.hasProperty (isDirtyProperty))
-            apvts.state.setProperty (isDirtyProperty, false, nullptr);
-
-        currentPresetName = apvts.state.getProperty (presetNameProperty, defaultPresetName).toString();
-        dirty = (bool) apvts.state.getProperty (isDirtyProperty, false);
-
-        for (int i = 0; i < BinaryData::namedResourceListSize; ++i)
-        {
-            const juce::String resourceName (BinaryData::namedResourceList[i]);
-            if (resourceName.endsWith (resourceSuffix))
-                factoryPresets.add (resourceName.dropLastCharacters (resourceSuffix.length()));
-        }
-        factoryPresets.sort (true);
-    }
-
-    PresetManager::~PresetManager()
-    {
-        apvts.state.removeListener (this);
-    }
-
-    void PresetManager::setCategoryConfig (const PresetCategoryConfig& config)
-    {
-        categories = config.categories;
-        categoryOf = config.categoryOf;
-
-        navigationCategories.clear();
-        for (const auto& category : config.categories)
-            if (category != allCategory)
-                navigationCategories.add (category);
-    }
-
-    void PresetManager::loadPreset (const juce::String& presetName)
-    {
-        if (presetName.isEmpty())
-            return;
-
-        int size = 0;
-        const auto resourceName = presetName + resourceSuffix;
-        const auto* data = BinaryData::getNamedResource (resourceName.toRawUTF8(), size);
-        if (data == nullptr)
-            return;
-
-        const auto text = juce::String::createStringFromData (data, size);
-        if (text.isEmpty())
-            return;
-
-        const auto xml = juce::XmlDocument::parse (text);
-        if (xml != nullptr && replaceState (*xml, presetName))
-            setDirty (false);
-    }
-
-    void PresetManager::loadNextPreset()
-    {
-        if (factoryPresets.isEmpty())
-            return;
-
-        if (currentCategory.isNotEmpty() && categoryOf)
-        {
-            const auto presets = getPresetsForCategory (currentCategory);
-            const auto index = presets.indexOf (currentPresetName);
-            if (index + 1 < presets.size())
-                loadPreset (presets[index + 1]);
-            else
-                stepToCategory (1);
-            return;
-        }
-
-        const auto count = factoryPresets.size();
-        loadPreset (factoryPresets[(factoryPresets.indexOf (currentPresetName) + 1) % count]);
-    }
-
-    void PresetManager::loadPreviousPreset()
-    {
-        if (factoryPresets.isEmpty())
-            return;
-
-        if (currentCategory.isNotEmpty() && categoryOf)
-        {
-            const auto presets = getPresetsForCategory (currentCategory);
-            const auto index = presets.indexOf (currentPresetName);
-            if (index > 0)
-                loadPreset (presets[index - 1]);
-            else
-                stepToCategory (-1);
-            return;
-        }
-
-        // A name from outside the list (a preset file, a restored state) steps back from
-        // beyond the end, to the last preset.
-        const auto count = factoryPresets.size();
-        const auto index = factoryPresets.indexOf (currentPresetName);
-        loadPreset (factoryPresets[index < 0 ? count - 1 : (index + count - 1) % count]);
-    }
-
-    void PresetManager::stepToCategory (int direction)
-    {
-        const auto count = navigationCategories.size();
-        if (count == 0)
-            return;
-
-        auto position = juce::jmax (0, navigationCategories.indexOf (currentCategory));
-        for (int attempt = 0; attempt < count; ++attempt)
-        {
-            position = (position + direction + count) % count;
-            const auto presets = getPresetsForCategory (navigationCategories[position]);
-            if (presets.isEmpty())
+            if (character.isDigit())
                 continue;
-
-            currentCategory = navigationCategories[position];
-            loadPreset (direction > 0 ? presets[0] : presets[presets.size() - 1]);
-            return;
+            if (*character == '.' && ! pointSeen)
+            {
+                pointSeen = true;
+                continue;
+            }
+            break;
         }
-    }
 
-    juce::StringArray PresetManager::getPresetsForCategory (const juce::String& category) const
-    {
-        juce::StringArray presets;
-        if (! categoryOf || category.isEmpty() || factoryPresets.isEmpty())
-            return presets;
-
-        for (const auto& name : factoryPresets)
-            if (name != defaultPresetName && categoryOf (name) == category)
-                presets.add (name);
-        return presets;
-    }
-
-    void PresetManager::savePresetToFile (const juce::File& file)
-    {
-        if (file == juce::File())
-            return;
-
-        // The extension is added, never swapped for what follows a dot: "My.Sound" must not
-        // overwrite "My.kvprst".
-        const auto target = file.hasFileExtension (presetExtension)
-                                ? file
-                                : file.getSiblingFile (file.getFileName() + presetExtension);
-        const auto name = target.getFileNameWithoutExtension();
-
-        // The name goes into a copy first, so a failed write leaves the live state as it was.
-        auto state = apvts.copyState();
-        state.setProperty (presetNameProperty, name, nullptr);
-        const auto xml = state.createXml();
-        if (xml == nullptr || ! xml->writeTo (target))
-            return;
-
-        apvts.state.setProperty (presetNameProperty, name, nullptr);
-        currentPresetName = name;
-        setDirty (false);
-        if (onPresetChanged)
-            onPresetChanged();
-    }
-
-    void PresetManager::loadPresetFromFile (const juce::File& file)
-    {
-        if (! file.existsAsFile())
-            return;
-
-        // Parsed from the text, not the file, so a document cannot pull other files in through
-        // external entities.
-        const auto xml = parseUntrustedXml (loadUntrustedText (file));
-        if (xml != nullptr && replaceState (*xml, file.getFileNameWithoutExtension()))
-            setDirty (false);
-    }
-
-    bool PresetManager::replaceState (const juce::XmlElement& xml, const std::optional<juce::String>& presetName)
-    {
-        if (! xml.getTagName().equalsIgnoreCase (apvts.state.getType().toString()))
+        if (*character != 'e' && *character != 'E')
             return false;
 
-        auto newState = treeFromXml (xml);
-        if (presetName.has_value())
-            newState.setProperty (presetNameProperty, *presetName, nullptr);
-        prepareReplacement (newState);
+        ++character;
+        if (*character == '+' || *character == '-')
+            ++character;
+        while (*character == '0')
+            ++character;
 
+        int digits = 0;
+        for (; character.isDigit(); ++character)
+            ++digits;
+        return digits >= 10;
+    }
+
+    // The tree reads the first of an attribute given twice but would save the last, so a
+    // restored sound would change on its next save: only the first stays.
+    void dropRepeatedProperties (juce::ValueTree tree)
+    {
+        std::set<juce::String> names;
+        std::vector<std::pair<juce::Identifier, juce::var>> firsts;
+        for (int i = 0; i < tree.getNumProperties(); ++i)
         {
-            const juce::ScopedValueSetter<bool> rebinding (replacingState, true);
-            apvts.replaceState (newState);
+            const auto name = tree.getPropertyName (i);
+            if (names.insert (name.toString()).second)
+                firsts.emplace_back (name, tree.getProperty (name));
         }
 
-        if (onStateReplaced)
-            onStateReplaced();
-        return true;
-    }
-
-    void PresetManager::prepareReplacement (juce::ValueTree& newState) const
-    {
-        // A value that is no finite number would reach the sound as it stands.
-        for (auto child : newState)
+        if ((int) firsts.size() < tree.getNumProperties())
         {
-            auto* parameter = apvts.getParameter (child.getProperty (idProperty).toString());
-            if (parameter == nullptr || ! child.hasProperty (valueProperty))
-                continue;
-
-            const auto& value = child.getProperty (valueProperty);
-            if ((value.isString() && hasOverlongExponent (value.toString())) || ! std::isfinite ((float) value))
-                child.setProperty (valueProperty, parameter->convertFrom0to1 (parameter->getDefaultValue()), nullptr);
+            tree.removeAllProperties (nullptr);
+            for (const auto& [name, value] : firsts)
+                tree.setProperty (name, value, nullptr);
         }
 
-        // The parameter state would reset a parameter the tree lacks to its default; it keeps
-        // its current value instead, in a child after the loaded ones.
-        juce::Array<juce::RangedAudioParameter*> missing;
-        for (auto* p : apvts.processor.getParameters())
-            if (auto* parameter = dynamic_cast<juce::RangedAudioParameter*> (p))
-                if (! newState.getChildWithProperty (idProperty, parameter->paramID).isValid())
-                    missing.add (parameter);
+        for (auto child : tree)
+            dropRepeatedProperties (child);
+    }
 
-        std::sort (missing.begin(), missing.end(), [] (auto* a, auto* b) { return a->paramID < b->paramID; });
-
-        for (auto* parameter : missing)
+    // A tree has no place for text between elements: JUCE drops it, but asserts. No preset
+    // or state holds any, so it goes before the tree is made.
+    juce::ValueTree treeFromXml (const juce::XmlElement& xml)
+    {
+        auto tree = [&xml]
         {
-            juce::ValueTree child (parameterType);
-            child.setProperty (idProperty, parameter->paramID, nullptr);
-            child.setProperty (valueProperty, parameter->convertFrom0to1 (parameter->getValue()), nullptr);
-            newState.appendChild (child, nullptr);
-        }
-    }
+            if (! hasTextElements (xml))
+                return juce::ValueTree::fromXml (xml);
 
-    void PresetManager::setDirty (bool newDirty)
+            juce::XmlElement withoutText (xml);
+            dropTextElements (withoutText);
+            return juce::ValueTree::fromXml (withoutText);
+        }();
+
+        dropRepeatedProperties (tree);
+        return tree;
+    }
+} // namespace
+
+PresetManager::PresetManager (juce::AudioProcessorValueTreeState& stateToManage)
+    : apvts (stateToManage)
+{
+    apvts.state.addListener (this);
+
+    if (! apvts.state.hasProperty (presetNameProperty))
+        apvts.state.setProperty (presetNameProperty, defaultPresetName, nullptr);
+    if (! apvts.state.hasProperty (isDirtyProperty))
+        apvts.state.setProperty (isDirtyProperty, false, nullptr);
+
+    currentPresetName = apvts.state.getProperty (presetNameProperty, defaultPresetName).toString();
+    dirty = (bool) apvts.state.getProperty (isDirtyProperty, false);
+
+    for (int i = 0; i < BinaryData::namedResourceListSize; ++i)
     {
-        if (newDirty == dirty)
-            return;
-
-        dirty = newDirty;
-        apvts.state.setProperty (isDirtyProperty, newDirty, nullptr);
-        if (onDirtyChanged)
-            onDirtyChanged();
+        const juce::String resourceName (BinaryData::namedResourceList[i]);
+        if (resourceName.endsWith (resourceSuffix))
+            factoryPresets.add (resourceName.dropLastCharacters (resourceSuffix.length()));
     }
+    factoryPresets.sort (true);
+}
 
-    void PresetManager::valueTreePropertyChanged (juce::ValueTree&, const juce::Identifier& property)
+PresetManager::~PresetManager()
+{
+    apvts.state.removeListener (this);
+}
+
+void PresetManager::setCategoryConfig (const PresetCategoryConfig& config)
+{
+    categories = config.categories;
+    categoryOf = config.categoryOf;
+
+    navigationCategories.clear();
+    for (const auto& category : config.categories)
+        if (category != allCategory)
+            navigationCategories.add (category);
+}
+
+void PresetManager::loadPreset (const juce::String& presetName)
+{
+    if (presetName.isEmpty())
+        return;
+
+    int size = 0;
+    const auto resourceName = presetName + resourceSuffix;
+    const auto* data = BinaryData::getNamedResource (resourceName.toRawUTF8(), size);
+    if (data == nullptr)
+        return;
+
+    const auto text = juce::String::createStringFromData (data, size);
+    if (text.isEmpty())
+        return;
+
+    const auto xml = juce::XmlDocument::parse (text);
+    if (xml != nullptr && replaceState (*xml, presetName))
+        setDirty (false);
+}
+
+void PresetManager::loadNextPreset()
+{
+    if (factoryPresets.isEmpty())
+        return;
+
+    if (currentCategory.isNotEmpty() && categoryOf)
     {
-        if (replacingState || property == presetNameProperty || property == isDirtyProperty)
-            return;
-
-        setDirty (true);
+        const auto presets = getPresetsForCategory (currentCategory);
+        const auto index = presets.indexOf (currentPresetName);
+        if (index + 1 < presets.size())
+            loadPreset (presets[index + 1]);
+        else
+            stepToCategory (1);
+        return;
     }
 
-    void PresetManager::valueTreeRedirected (juce::ValueTree& tree)
+    const auto count = factoryPresets.size();
+    loadPreset (factoryPresets[(factoryPresets.indexOf (currentPresetName) + 1) % count]);
+}
+
+void PresetManager::loadPreviousPreset()
+{
+    if (factoryPresets.isEmpty())
+        return;
+
+    if (currentCategory.isNotEmpty() && categoryOf)
     {
-        tree.addListener (this);
-
-        const auto wasDirty = dirty;
-        currentPresetName = tree.getProperty (presetNameProperty, defaultPresetName).toString();
-        dirty = (bool) tree.getProperty (isDirtyProperty, false);
-
-        if (onPresetChanged)
-            onPresetChanged();
-        if (dirty != wasDirty && onDirtyChanged)
-            onDirtyChanged();
+        const auto presets = getPresetsForCategory (currentCategory);
+        const auto index = presets.indexOf (currentPresetName);
+        if (index > 0)
+            loadPreset (presets[index - 1]);
+        else
+            stepToCategory (-1);
+        return;
     }
+
+    // A name from outside the list (a preset file, a restored state) steps back from
+    // beyond the end, to the last preset.
+    const auto count = factoryPresets.size();
+    const auto index = factoryPresets.indexOf (currentPresetName);
+    loadPreset (factoryPresets[index < 0 ? count - 1 : (index + count - 1) % count]);
+}
+
+void PresetManager::stepToCategory (int direction)
+{
+    const auto count = navigationCategories.size();
+    if (count == 0)
+        return;
+
+    auto position = juce::jmax (0, navigationCategories.indexOf (currentCategory));
+    for (int attempt = 0; attempt < count; ++attempt)
+    {
+        position = (position + direction + count) % count;
+        const auto presets = getPresetsForCategory (navigationCategories[position]);
+        if (presets.isEmpty())
+            continue;
+
+        currentCategory = navigationCategories[position];
+        loadPreset (direction > 0 ? presets[0] : presets[presets.size() - 1]);
+        return;
+    }
+}
+
+juce::StringArray PresetManager::getPresetsForCategory (const juce::String& category) const
+{
+    juce::StringArray presets;
+    if (! categoryOf || category.isEmpty() || factoryPresets.isEmpty())
+        return presets;
+
+    for (const auto& name : factoryPresets)
+        if (name != defaultPresetName && categoryOf (name) == category)
+            presets.add (name);
+    return presets;
+}
+
+void PresetManager::savePresetToFile (const juce::File& file)
+{
+    if (file == juce::File())
+        return;
+
+    // The extension is added, never swapped for what follows a dot: "My.Sound" must not
+    // overwrite "My.kvprst".
+    const auto target = file.hasFileExtension (presetExtension)
+                            ? file
+                            : file.getSiblingFile (file.getFileName() + presetExtension);
+    const auto name = target.getFileNameWithoutExtension();
+
+    // The name goes into a copy first, so a failed write leaves the live state as it was.
+    auto state = apvts.copyState();
+    state.setProperty (presetNameProperty, name, nullptr);
+    const auto xml = state.createXml();
+    if (xml == nullptr || ! xml->writeTo (target))
+        return;
+
+    apvts.state.setProperty (presetNameProperty, name, nullptr);
+    currentPresetName = name;
+    setDirty (false);
+    if (onPresetChanged)
+        onPresetChanged();
+}
+
+void PresetManager::loadPresetFromFile (const juce::File& file)
+{
+    if (! file.existsAsFile())
+        return;
+
+    // Parsed from the text, not the file, so a document cannot pull other files in through
+    // external entities.
+    const auto xml = parseUntrustedXml (loadUntrustedText (file));
+    if (xml != nullptr && replaceState (*xml, file.getFileNameWithoutExtension()))
+        setDirty (false);
+}
+
+bool PresetManager::replaceState (const juce::XmlElement& xml, const std::optional<juce::String>& presetName)
+{
+    if (! xml.getTagName().equalsIgnoreCase (apvts.state.getType().toString()))
+        return false;
+
+    auto newState = treeFromXml (xml);
+    if (presetName.has_value())
+        newState.setProperty (presetNameProperty, *presetName, nullptr);
+    prepareReplacement (newState);
+
+    {
+        const juce::ScopedValueSetter<bool> rebinding (replacingState, true);
+        apvts.replaceState (newState);
+    }
+
+    if (onStateReplaced)
+        onStateReplaced();
+    return true;
+}
+
+void PresetManager::prepareReplacement (juce::ValueTree& newState) const
+{
+    // A value that is no finite number would reach the sound as it stands.
+    for (auto child : newState)
+    {
+        auto* parameter = apvts.getParameter (child.getProperty (idProperty).toString());
+        if (parameter == nullptr || ! child.hasProperty (valueProperty))
+            continue;
+
+        const auto& value = child.getProperty (valueProperty);
+        if ((value.isString() && hasOverlongExponent (value.toString())) || ! std::isfinite ((float) value))
+            child.setProperty (valueProperty, parameter->convertFrom0to1 (parameter->getDefaultValue()), nullptr);
+    }
+
+    // The parameter state would reset a parameter the tree lacks to its default; it keeps
+    // its current value instead, in a child after the loaded ones.
+    juce::Array<juce::RangedAudioParameter*> missing;
+    for (auto* p : apvts.processor.getParameters())
+        if (auto* parameter = dynamic_cast<juce::RangedAudioParameter*> (p))
+            if (! newState.getChildWithProperty (idProperty, parameter->paramID).isValid())
+                missing.add (parameter);
+
+    std::sort (missing.begin(), missing.end(), [] (auto* a, auto* b)
+               { return a->paramID < b->paramID; });
+
+    for (auto* parameter : missing)
+    {
+        juce::ValueTree child (parameterType);
+        child.setProperty (idProperty, parameter->paramID, nullptr);
+        child.setProperty (valueProperty, parameter->convertFrom0to1 (parameter->getValue()), nullptr);
+        newState.appendChild (child, nullptr);
+    }
+}
+
+void PresetManager::setDirty (bool newDirty)
+{
+    if (newDirty == dirty)
+        return;
+
+    dirty = newDirty;
+    apvts.state.setProperty (isDirtyProperty, newDirty, nullptr);
+    if (onDirtyChanged)
+        onDirtyChanged();
+}
+
+void PresetManager::valueTreePropertyChanged (juce::ValueTree&, const juce::Identifier& property)
+{
+    if (replacingState || property == presetNameProperty || property == isDirtyProperty)
+        return;
+
+    setDirty (true);
+}
+
+void PresetManager::valueTreeRedirected (juce::ValueTree& tree)
+{
+    tree.addListener (this);
+
+    const auto wasDirty = dirty;
+    currentPresetName = tree.getProperty (presetNameProperty, defaultPresetName).toString();
+    dirty = (bool) tree.getProperty (isDirtyProperty, false);
+
+    if (onPresetChanged)
+        onPresetChanged();
+    if (dirty != wasDirty && onDirtyChanged)
+        onDirtyChanged();
+}
 } // namespace tarn

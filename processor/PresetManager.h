@@ -9,75 +9,75 @@
 
 namespace tarn
 {
-    // Keeps the identity of the current sound: the preset's name and a modified flag, both held
-    // as properties of the parameter state so they travel with the saved state and every preset
-    // file. Loads factory presets and preset files, steps through presets by category, and saves
-    // preset files. Message thread only.
-    class PresetManager : public juce::ValueTree::Listener
-    {
-    public:
-        explicit PresetManager (juce::AudioProcessorValueTreeState& stateToManage);
-        ~PresetManager() override;
+// Keeps the identity of the current sound: the preset's name and a modified flag, both held
+// as properties of the parameter state so they travel with the saved state and every preset
+// file. Loads factory presets and preset files, steps through presets by category, and saves
+// preset files. Message thread only.
+class PresetManager : public juce::ValueTree::Listener
+{
+public:
+    explicit PresetManager (juce::AudioProcessorValueTreeState& stateToManage);
+    ~PresetManager() override;
 
-        void setCategoryConfig (const PresetCategoryConfig& config);
+    void setCategoryConfig (const PresetCategoryConfig& config);
 
-        void loadPreset (const juce::String& presetName);
-        void loadNextPreset();
-        void loadPreviousPreset();
-        juce::StringArray getPresetsForCategory (const juce::String& category) const;
+    void loadPreset (const juce::String& presetName);
+    void loadNextPreset();
+    void loadPreviousPreset();
+    juce::StringArray getPresetsForCategory (const juce::String& category) const;
 
-        void savePresetToFile (const juce::File& file);
-        void loadPresetFromFile (const juce::File& file);
+    void savePresetToFile (const juce::File& file);
+    void loadPresetFromFile (const juce::File& file);
 
-        // Replaces the parameter state with a tree made from xml, name and flag included, when
-        // its root is a parameter state (tag compared ignoring case). For restoring a saved state.
-        bool restoreState (const juce::XmlElement& xml) { return replaceState (xml, std::nullopt); }
+    // Replaces the parameter state with a tree made from xml, name and flag included, when
+    // its root is a parameter state (tag compared ignoring case). For restoring a saved state.
+    bool restoreState (const juce::XmlElement& xml) { return replaceState (xml, std::nullopt); }
 
-        void setDirty (bool newDirty);
+    void setDirty (bool newDirty);
 
-        void valueTreePropertyChanged (juce::ValueTree& tree, const juce::Identifier& property) override;
-        void valueTreeChildAdded (juce::ValueTree&, juce::ValueTree&) override {}
-        void valueTreeChildRemoved (juce::ValueTree&, juce::ValueTree&, int) override {}
-        void valueTreeChildOrderChanged (juce::ValueTree&, int, int) override {}
-        void valueTreeParentChanged (juce::ValueTree&) override {}
-        void valueTreeRedirected (juce::ValueTree& tree) override;
+    void valueTreePropertyChanged (juce::ValueTree& tree, const juce::Identifier& property) override;
+    void valueTreeChildAdded (juce::ValueTree&, juce::ValueTree&) override {}
+    void valueTreeChildRemoved (juce::ValueTree&, juce::ValueTree&, int) override {}
+    void valueTreeChildOrderChanged (juce::ValueTree&, int, int) override {}
+    void valueTreeParentChanged (juce::ValueTree&) override {}
+    void valueTreeRedirected (juce::ValueTree& tree) override;
 
-        std::function<void()> onPresetChanged;
-        std::function<void()> onDirtyChanged;
+    std::function<void()> onPresetChanged;
+    std::function<void()> onDirtyChanged;
 
-        juce::AudioProcessorValueTreeState& apvts;
+    juce::AudioProcessorValueTreeState& apvts;
 
-        juce::String currentPresetName;
-        bool dirty = false;
+    juce::String currentPresetName;
+    bool dirty = false;
 
-        const juce::String presetExtension { ".kvprst" };
-        const juce::String resourceSuffix { "_kvprst" };
-        const juce::String defaultPresetName { "Initial_Preset" };
+    const juce::String presetExtension { ".kvprst" };
+    const juce::String resourceSuffix { "_kvprst" };
+    const juce::String defaultPresetName { "Initial_Preset" };
 
-        juce::StringArray factoryPresets;
+    juce::StringArray factoryPresets;
 
-        juce::StringArray categories;
-        std::function<juce::String (const juce::String&)> categoryOf;
-        juce::StringArray navigationCategories;
-        juce::String currentCategory;
+    juce::StringArray categories;
+    std::function<juce::String (const juce::String&)> categoryOf;
+    juce::StringArray navigationCategories;
+    juce::String currentCategory;
 
-        // Runs once every state replacement has finished, the parameters already holding the new
-        // values. Tree listeners are told of a replacement in no dependable order, so an owner
-        // that must see the new values (the processor's reset) acts here.
-        std::function<void()> onStateReplaced;
+    // Runs once every state replacement has finished, the parameters already holding the new
+    // values. Tree listeners are told of a replacement in no dependable order, so an owner
+    // that must see the new values (the processor's reset) acts here.
+    std::function<void()> onStateReplaced;
 
-        static inline const juce::Identifier presetNameProperty { "presetName" };
-        static inline const juce::Identifier isDirtyProperty { "isDirty" };
+    static inline const juce::Identifier presetNameProperty { "presetName" };
+    static inline const juce::Identifier isDirtyProperty { "isDirty" };
 
-    private:
-        bool replaceState (const juce::XmlElement& xml, const std::optional<juce::String>& presetName);
-        void prepareReplacement (juce::ValueTree& newState) const;
-        void stepToCategory (int direction);
+private:
+    bool replaceState (const juce::XmlElement& xml, const std::optional<juce::String>& presetName);
+    void prepareReplacement (juce::ValueTree& newState) const;
+    void stepToCategory (int direction);
 
-        // Set while the parameters re-bind to a replaced tree: the values they write back are
-        // the loaded sound, not an edit.
-        bool replacingState = false;
+    // Set while the parameters re-bind to a replaced tree: the values they write back are
+    // the loaded sound, not an edit.
+    bool replacingState = false;
 
-        JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (PresetManager)
-    };
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (PresetManager)
+};
 } // namespace tarn

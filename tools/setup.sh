@@ -3,7 +3,7 @@
 set -euo pipefail
 
 packages=(
-    pkg-config cmake ninja-build g++ ccache git
+    pkg-config cmake ninja-build g++ ccache git clang-format
     clang libclang-rt-14-dev
     juce-modules-source
     libgtest-dev libgmock-dev libbenchmark-dev

@@ -12,24 +12,24 @@
 
 namespace
 {
-    BBD_Line makeLine (double fs)
-    {
-        BBD_Line line;
-        line.setup (fs, 256, bbd_fin_j60, bbd_fout_j60);
-        return line;
-    }
+BBD_Line makeLine (double fs)
+{
+    BBD_Line line;
+    line.setup (fs, 256, bbd_fin_j60, bbd_fout_j60);
+    return line;
+}
 
-    korvan::test::ReferenceBBDLine makeReference (double fs)
-    {
-        korvan::test::ReferenceBBDLine line;
-        line.setup (fs, 256, bbd_fin_j60, bbd_fout_j60);
-        return line;
-    }
+korvan::test::ReferenceBBDLine makeReference (double fs)
+{
+    korvan::test::ReferenceBBDLine line;
+    line.setup (fs, 256, bbd_fin_j60, bbd_fout_j60);
+    return line;
+}
 
-    bool sameBits (float a, float b) { return std::memcmp (&a, &b, sizeof (float)) == 0; }
+bool sameBits (float a, float b) { return std::memcmp (&a, &b, sizeof (float)) == 0; }
 
-    // The clock step of a delay of the given length, as the chorus forms it.
-    float stepFor (double seconds, double fs) { return (float) (512.0 / (seconds * fs)); }
+// The clock step of a delay of the given length, as the chorus forms it.
+float stepFor (double seconds, double fs) { return (float) (512.0 / (seconds * fs)); }
 } // namespace
 
 //==============================================================================
@@ -110,7 +110,8 @@ TEST (BBDFilterCache, ThreadsThatMissTogetherAllGetValidTables)
     const BBD_Filter_Coef* results[4] = {};
     std::vector<std::thread> threads;
     for (auto& result : results)
-        threads.emplace_back ([&result, fs] { result = &BBD::compute_filter_cached (fs, 128, bbd_fin_j60); });
+        threads.emplace_back ([&result, fs]
+                              { result = &BBD::compute_filter_cached (fs, 128, bbd_fin_j60); });
     for (auto& t : threads)
         t.join();
 
@@ -227,7 +228,8 @@ TEST (BBDLine, ClearReturnsToSilenceWithEvenParity)
     EXPECT_EQ (line.write_position(), 0u);
     EXPECT_EQ (line.phase(), 0.0);
     EXPECT_EQ (line.last_stage_value(), 0.0);
-    EXPECT_TRUE (std::all_of (line.stage_memory().begin(), line.stage_memory().end(), [] (float v) { return v == 0.0f; }));
+    EXPECT_TRUE (std::all_of (line.stage_memory().begin(), line.stage_memory().end(), [] (float v)
+                              { return v == 0.0f; }));
     for (int i = 0; i < 50; ++i)
         ASSERT_EQ (line.process_single (0.0f, 3.3f), 0.0f);
 }
@@ -245,11 +247,16 @@ TEST (BBDLine, MatchesThePlainModelBitForBit)
     };
 
     const Case cases[] = {
-        { "below one tick", [] (std::mt19937& r) { return std::uniform_real_distribution<float> (0.05f, 1.5f) (r); } },
-        { "chorus sweep", [] (std::mt19937& r) { return std::uniform_real_distribution<float> (2.0f, 8.0f) (r); } },
-        { "short delays", [] (std::mt19937& r) { return std::uniform_real_distribution<float> (10.0f, 300.0f) (r); } },
-        { "at the bound", [] (std::mt19937& r) { return std::uniform_real_distribution<float> (0.5f * (float) BBD_Line::max_ticks_per_sample, (float) BBD_Line::max_ticks_per_sample) (r); } },
-        { "stopping and starting", [] (std::mt19937& r) { return std::uniform_int_distribution<int> (0, 3) (r) == 0 ? 0.0f : 4.7f; } },
+        { "below one tick", [] (std::mt19937& r)
+          { return std::uniform_real_distribution<float> (0.05f, 1.5f) (r); } },
+        { "chorus sweep", [] (std::mt19937& r)
+          { return std::uniform_real_distribution<float> (2.0f, 8.0f) (r); } },
+        { "short delays", [] (std::mt19937& r)
+          { return std::uniform_real_distribution<float> (10.0f, 300.0f) (r); } },
+        { "at the bound", [] (std::mt19937& r)
+          { return std::uniform_real_distribution<float> (0.5f * (float) BBD_Line::max_ticks_per_sample, (float) BBD_Line::max_ticks_per_sample) (r); } },
+        { "stopping and starting", [] (std::mt19937& r)
+          { return std::uniform_int_distribution<int> (0, 3) (r) == 0 ? 0.0f : 4.7f; } },
     };
 
     for (const auto& c : cases)

@@ -11,58 +11,59 @@
 
 namespace
 {
-    std::vector<float> noise (int n, unsigned seed)
+std::vector<float> noise (int n, unsigned seed)
+{
+    std::mt19937 random (seed);
+    std::uniform_real_distribution<float> d (-1.0f, 1.0f);
+    std::vector<float> v ((size_t) n);
+    for (auto& x : v)
+        x = d (random);
+    return v;
+}
+
+std::vector<float> saws (int n, double fs)
+{
+    std::vector<float> v ((size_t) n);
+    for (int i = 0; i < n; ++i)
     {
-        std::mt19937 random (seed);
-        std::uniform_real_distribution<float> d (-1.0f, 1.0f);
-        std::vector<float> v ((size_t) n);
-        for (auto& x : v)
-            x = d (random);
-        return v;
+        const double t = i / fs;
+        const auto saw = [t] (double hz)
+        { return (float) (2.0 * (t * hz - std::floor (t * hz)) - 1.0); };
+        v[(size_t) i] = 0.5f * saw (220.0) + 0.5f * saw (331.0);
+    }
+    return v;
+}
+
+// A chorus as the wrapper makes it: initialised and announcing its controls to itself.
+struct Dsp
+{
+    explicit Dsp (int fs = 48000)
+    {
+        dsp.init (fs);
+        dsp.buildUserInterface (&dsp);
     }
 
-    std::vector<float> saws (int n, double fs)
+    void run (const std::vector<float>& in, std::vector<float>& left, std::vector<float>& right)
     {
-        std::vector<float> v ((size_t) n);
-        for (int i = 0; i < n; ++i)
-        {
-            const double t = i / fs;
-            const auto saw = [t] (double hz) { return (float) (2.0 * (t * hz - std::floor (t * hz)) - 1.0); };
-            v[(size_t) i] = 0.5f * saw (220.0) + 0.5f * saw (331.0);
-        }
-        return v;
+        left.resize (in.size());
+        right.resize (in.size());
+        float* inputs[] = { const_cast<float*> (in.data()) };
+        float* outputs[] = { left.data(), right.data() };
+        dsp.compute ((int) in.size(), inputs, outputs);
     }
 
-    // A chorus as the wrapper makes it: initialised and announcing its controls to itself.
-    struct Dsp
-    {
-        explicit Dsp (int fs = 48000)
-        {
-            dsp.init (fs);
-            dsp.buildUserInterface (&dsp);
-        }
+    faustChorus dsp;
+};
 
-        void run (const std::vector<float>& in, std::vector<float>& left, std::vector<float>& right)
-        {
-            left.resize (in.size());
-            right.resize (in.size());
-            float* inputs[] = { const_cast<float*> (in.data()) };
-            float* outputs[] = { left.data(), right.data() };
-            dsp.compute ((int) in.size(), inputs, outputs);
-        }
+bool sameBits (const std::vector<float>& a, const std::vector<float>& b)
+{
+    return a.size() == b.size() && std::memcmp (a.data(), b.data(), a.size() * sizeof (float)) == 0;
+}
 
-        faustChorus dsp;
-    };
-
-    bool sameBits (const std::vector<float>& a, const std::vector<float>& b)
-    {
-        return a.size() == b.size() && std::memcmp (a.data(), b.data(), a.size() * sizeof (float)) == 0;
-    }
-
-    std::vector<float> signalState (faustChorusImpl& d)
-    {
-        return { d.fRec0[0], d.fRec0[1], d.fRec1[0], d.fRec1[1], d.fRec2[0], d.fRec2[1], d.fRec3[0], d.fRec3[1], d.fRec4[0], d.fRec4[1], d.fRec5[0], d.fRec5[1] };
-    }
+std::vector<float> signalState (faustChorusImpl& d)
+{
+    return { d.fRec0[0], d.fRec0[1], d.fRec1[0], d.fRec1[1], d.fRec2[0], d.fRec2[1], d.fRec3[0], d.fRec3[1], d.fRec4[0], d.fRec4[1], d.fRec5[0], d.fRec5[1] };
+}
 } // namespace
 
 TEST (ChorusDsp, AnswersTheInterfaceOfAOneInTwoOutProcessor)

@@ -57,7 +57,7 @@ struct Player
     }
 
     HeldNoteStack heldNotes;
-    tarn::Synthesiser synth{ &heldNotes };
+    tarn::Synthesiser synth { &heldNotes };
     MSynthSound* sound = nullptr;
     juce::AudioBuffer<float> buffer;
 };
@@ -79,7 +79,7 @@ struct Improviser
                 midi.addEvent (juce::MidiMessage::noteOn (channel, note, (juce::uint8) (1 + random.nextInt (127))), position);
                 held.push_back ({ channel, note });
             }
-            else if (choice < 17 && !held.empty())
+            else if (choice < 17 && ! held.empty())
             {
                 const auto index = (std::size_t) random.nextInt ((int) held.size());
                 midi.addEvent (juce::MidiMessage::noteOff (held[index].first, held[index].second), position);
@@ -100,7 +100,7 @@ struct Improviser
         }
     }
 
-    juce::Random random{ 4242 };
+    juce::Random random { 4242 };
     std::vector<std::pair<int, int>> held;
 };
 

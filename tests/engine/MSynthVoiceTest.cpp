@@ -61,10 +61,10 @@ TEST (MSynthVoice, PhasesAdvanceByWholeTruncatedIncrements)
     };
 
     const Case cases[] = {
-        { 48000.0, 69, 1.0f, 0.0f, 153791 },    // 440 * 2^24 / 48000 = 153791.15
-        { 44100.0, 69, 1.0f, 0.0f, 167391 },    // 167391.26
+        { 48000.0, 69, 1.0f, 0.0f, 153791 }, // 440 * 2^24 / 48000 = 153791.15
+        { 44100.0, 69, 1.0f, 0.0f, 167391 }, // 167391.26
         { 48000.0, 69, 2.0f, 1200.0f, 615164 }, // four times the frequency: 615164.59
-        { 96000.0, 81, 0.5f, 0.0f, 76895 },     // 440 Hz again at 96 kHz: 76895.57
+        { 96000.0, 81, 0.5f, 0.0f, 76895 }, // 440 Hz again at 96 kHz: 76895.57
     };
 
     for (const auto& c : cases)
@@ -116,7 +116,7 @@ TEST (MSynthVoice, WaveformsFollowThePhase)
         { MSynthSound::saw, 3 * quarter, -0.5f },
         { MSynthSound::square, 3 * quarter, -1.0f },
         { MSynthSound::sine, 0xff000000u + quarter, 1.0f }, // only the low 24 bits count
-        { MSynthSound::sine, quarter / 2, 0.70710677f },    // interpolated between table entries
+        { MSynthSound::sine, quarter / 2, 0.70710677f }, // interpolated between table entries
     };
 
     for (const auto& c : cases)
@@ -124,7 +124,7 @@ TEST (MSynthVoice, WaveformsFollowThePhase)
         VoiceRig rig;
         soloOperatorOne (*rig.sound, c.shape);
         rig.sound->ops[0].ratio = 0.0f; // the phase stands still
-        rig.noteOn (60, 1.0f, 1, 1);    // the first sample is at envelope level 0
+        rig.noteOn (60, 1.0f, 1, 1); // the first sample is at envelope level 0
         rig.voice().phases[0] = c.phase;
         EXPECT_NEAR (waveAt (rig.render (1), 0), c.expected, 2.0e-7f) << "shape " << c.shape << " phase " << c.phase;
     }
@@ -161,9 +161,9 @@ TEST (MSynthVoice, ModulationActsThroughTheFourthPowerOfTheAmount)
 
     const Case cases[] = {
         { "0.5 weighs the modulator by 1/16", 0.5f, 0.0f, 1.0f, 0.3125f }, // 2.5 * 0.0625 cycles
-        { "full amount, quarter gain", 1.0f, 0.0f, 0.25f, -0.75f },        // 0.625 cycles
-        { "full amount, full gain", 1.0f, 0.0f, 1.0f, -1.0f },             // 2.5 cycles
-        { "two modulators add", 0.5f, 0.5f, 1.0f, 0.625f },                // 0.3125 cycles
+        { "full amount, quarter gain", 1.0f, 0.0f, 0.25f, -0.75f }, // 0.625 cycles
+        { "full amount, full gain", 1.0f, 0.0f, 1.0f, -1.0f }, // 2.5 cycles
+        { "two modulators add", 0.5f, 0.5f, 1.0f, 0.625f }, // 0.3125 cycles
         { "an amount of 0 adds nothing", 0.0f, 0.0f, 1.0f, 0.0f },
         { "a silent modulator adds nothing", 1.0f, 0.0f, 0.0f, 0.0f },
     };
@@ -199,8 +199,8 @@ TEST (MSynthVoice, FeedbackOfOneTurnsOperatorSixByTwoAndAHalfCycles)
     sound.feedback = 1.0f;
 
     const auto* out = rig.noteOn (60, 1.0f, 1, 4);
-    EXPECT_EQ (out[0], 0.0f);                 // envelope still at 0, so nothing to feed back
-    EXPECT_FLOAT_EQ (waveAt (out, 1), 1.0f);  // unmodulated square at phase 0
+    EXPECT_EQ (out[0], 0.0f); // envelope still at 0, so nothing to feed back
+    EXPECT_FLOAT_EQ (waveAt (out, 1), 1.0f); // unmodulated square at phase 0
     EXPECT_FLOAT_EQ (waveAt (out, 2), -1.0f); // +1 fed back: half a cycle on
     EXPECT_FLOAT_EQ (waveAt (out, 3), -1.0f); // -1 fed back: half a cycle back
 }

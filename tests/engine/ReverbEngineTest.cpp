@@ -374,7 +374,7 @@ TEST (ReverbEngine, GivesTheSameSamplesAsTheLiteralForm)
                 plain->reset();
             }
 
-            mismatches += !sameBits (fast->process (input[(std::size_t) n]), plain->process (input[(std::size_t) n]));
+            mismatches += ! sameBits (fast->process (input[(std::size_t) n]), plain->process (input[(std::size_t) n]));
         }
         EXPECT_EQ (mismatches, 0) << c.rate << " Hz, size " << c.size << ", " << c.slots.size() << " extra slots";
     }

@@ -11,57 +11,57 @@
 
 namespace
 {
-    void fillNoise (juce::AudioBuffer<float>& buffer, unsigned seed)
-    {
-        std::mt19937 random (seed);
-        std::uniform_real_distribution<float> d (-1.0f, 1.0f);
-        for (int ch = 0; ch < buffer.getNumChannels(); ++ch)
-            for (int i = 0; i < buffer.getNumSamples(); ++i)
-                buffer.setSample (ch, i, d (random));
-    }
+void fillNoise (juce::AudioBuffer<float>& buffer, unsigned seed)
+{
+    std::mt19937 random (seed);
+    std::uniform_real_distribution<float> d (-1.0f, 1.0f);
+    for (int ch = 0; ch < buffer.getNumChannels(); ++ch)
+        for (int i = 0; i < buffer.getNumSamples(); ++i)
+            buffer.setSample (ch, i, d (random));
+}
 
-    juce::AudioBuffer<float> noiseBlock (int channels, int samples, unsigned seed)
-    {
-        juce::AudioBuffer<float> buffer (channels, samples);
-        fillNoise (buffer, seed);
-        return buffer;
-    }
+juce::AudioBuffer<float> noiseBlock (int channels, int samples, unsigned seed)
+{
+    juce::AudioBuffer<float> buffer (channels, samples);
+    fillNoise (buffer, seed);
+    return buffer;
+}
 
-    bool sameBits (const juce::AudioBuffer<float>& a, const juce::AudioBuffer<float>& b)
-    {
-        if (a.getNumChannels() != b.getNumChannels() || a.getNumSamples() != b.getNumSamples())
+bool sameBits (const juce::AudioBuffer<float>& a, const juce::AudioBuffer<float>& b)
+{
+    if (a.getNumChannels() != b.getNumChannels() || a.getNumSamples() != b.getNumSamples())
+        return false;
+    for (int ch = 0; ch < a.getNumChannels(); ++ch)
+        if (std::memcmp (a.getReadPointer (ch), b.getReadPointer (ch), (size_t) a.getNumSamples() * sizeof (float)) != 0)
             return false;
-        for (int ch = 0; ch < a.getNumChannels(); ++ch)
-            if (std::memcmp (a.getReadPointer (ch), b.getReadPointer (ch), (size_t) a.getNumSamples() * sizeof (float)) != 0)
-                return false;
-        return true;
+    return true;
+}
+
+std::array<float, 4> typeOf (const faustChorus& dsp)
+{
+    return { dsp.fHslider0, dsp.fHslider1, dsp.fHslider2, dsp.fHslider3 };
+}
+
+std::array<float, 4> row (int type)
+{
+    const auto& v = tarn::VintageChorus::types[(size_t) type];
+    return { v.rate, v.depth, v.delay, v.phase };
+}
+
+// The chorus with the two members the processor keeps beside it.
+struct Stage
+{
+    explicit Stage (int blockSize = 256, int channels = 2, double fs = 48000.0)
+    {
+        prepareChorusStage (chorus, chorusDryBuffer, currentChorusType, fs, blockSize, channels);
     }
 
-    std::array<float, 4> typeOf (const faustChorus& dsp)
-    {
-        return { dsp.fHslider0, dsp.fHslider1, dsp.fHslider2, dsp.fHslider3 };
-    }
+    void run (juce::AudioBuffer<float>& buffer) { runChorusStage (chorus, buffer, chorusDryBuffer); }
 
-    std::array<float, 4> row (int type)
-    {
-        const auto& v = tarn::VintageChorus::types[(size_t) type];
-        return { v.rate, v.depth, v.delay, v.phase };
-    }
-
-    // The chorus with the two members the processor keeps beside it.
-    struct Stage
-    {
-        explicit Stage (int blockSize = 256, int channels = 2, double fs = 48000.0)
-        {
-            prepareChorusStage (chorus, chorusDryBuffer, currentChorusType, fs, blockSize, channels);
-        }
-
-        void run (juce::AudioBuffer<float>& buffer) { runChorusStage (chorus, buffer, chorusDryBuffer); }
-
-        tarn::VintageChorus chorus;
-        juce::AudioBuffer<float> chorusDryBuffer;
-        int currentChorusType = 0;
-    };
+    tarn::VintageChorus chorus;
+    juce::AudioBuffer<float> chorusDryBuffer;
+    int currentChorusType = 0;
+};
 } // namespace
 
 TEST (VintageChorus, IsBuiltForTypeOneAt44100WithTheMixOff)
@@ -141,8 +141,8 @@ TEST (VintageChorus, ATypeChangeGlidesWithoutClearing)
     s.run (block);
 
     EXPECT_GT (dsp.fExtra.bbd[0].tick_count(), ticks);
-    EXPECT_GT (dsp.fRec0[0], 0.99f);          // the start-up ramp is not restarted
-    EXPECT_GT (dsp.fRec1[0], lowBound);       // the sweep's low bound moves towards 3.22 ms
+    EXPECT_GT (dsp.fRec0[0], 0.99f); // the start-up ramp is not restarted
+    EXPECT_GT (dsp.fRec1[0], lowBound); // the sweep's low bound moves towards 3.22 ms
     EXPECT_LT (dsp.fRec1[0], 0.9f * 3.22e-3f); // ... over about 0.1 s, not at once
 }
 

@@ -44,7 +44,7 @@ public:
     }
 
     int prepareCalls = 0;
-    std::array<int, 64> starts{}; // the notes started, in order, without allocating
+    std::array<int, 64> starts {}; // the notes started, in order, without allocating
     int numStarts = 0;
 };
 
@@ -103,8 +103,8 @@ struct VoiceRig
     ProbeVoice& voice (int index = 0) { return *voices[(std::size_t) index]; }
 
     HeldNoteStack heldNotes;
-    tarn::Synthesiser synth{ &heldNotes };
-    MSynthSound* sound = nullptr;    // owned by the synthesiser
+    tarn::Synthesiser synth { &heldNotes };
+    MSynthSound* sound = nullptr; // owned by the synthesiser
     std::vector<ProbeVoice*> voices; // owned by the synthesiser
     juce::AudioBuffer<float> buffer;
 };

@@ -8,24 +8,24 @@
 // through a real processor with its effects, held, released and left to ring.
 namespace
 {
-    using PresetAudition::Kind;
+using PresetAudition::Kind;
 
-    juce::StringArray factoryPresetsOf (Kind kind)
-    {
-        KorvanAudioProcessor processor;
-        juce::StringArray names;
-        for (const auto& name : processor.presetManager.factoryPresets)
-            if (PresetAudition::kindOf (name) == kind)
-                names.add (name);
-        return names;
-    }
+juce::StringArray factoryPresetsOf (Kind kind)
+{
+    KorvanAudioProcessor processor;
+    juce::StringArray names;
+    for (const auto& name : processor.presetManager.factoryPresets)
+        if (PresetAudition::kindOf (name) == kind)
+            names.add (name);
+    return names;
+}
 
-    // One test per kind, so the renders run side by side.
-    class FactoryPresetSound : public testing::TestWithParam<Kind>
-    {
-    };
+// One test per kind, so the renders run side by side.
+class FactoryPresetSound : public testing::TestWithParam<Kind>
+{
+};
 
-    std::string kindName (const testing::TestParamInfo<Kind>& info) { return PresetAudition::nameOf (info.param); }
+std::string kindName (const testing::TestParamInfo<Kind>& info) { return PresetAudition::nameOf (info.param); }
 } // namespace
 
 TEST_P (FactoryPresetSound, OneNoteStaysWithinTheBounds)

@@ -10,38 +10,38 @@
 
 namespace
 {
-    struct FactoryPreset
+struct FactoryPreset
+{
+    juce::String name; // as in "Techno_Rhythm"
+    juce::String fileName; // as in "Techno Rhythm.kvprst"
+    juce::String text;
+    int size = 0;
+};
+
+std::vector<FactoryPreset> factoryPresets()
+{
+    std::vector<FactoryPreset> presets;
+    for (const auto& name : FactoryPresetNames::all)
     {
-        juce::String name;     // as in "Techno_Rhythm"
-        juce::String fileName; // as in "Techno Rhythm.kvprst"
-        juce::String text;
         int size = 0;
-    };
-
-    std::vector<FactoryPreset> factoryPresets()
-    {
-        std::vector<FactoryPreset> presets;
-        for (const auto& name : FactoryPresetNames::all)
-        {
-            int size = 0;
-            const auto resource = name + "_kvprst";
-            const auto* data = BinaryData::getNamedResource (resource.toRawUTF8(), size);
-            EXPECT_NE (data, nullptr) << resource;
-            if (data == nullptr)
-                continue;
-            presets.push_back ({ name, BinaryData::getNamedResourceOriginalFilename (resource.toRawUTF8()), juce::String::fromUTF8 (data, size), size });
-        }
-        return presets;
+        const auto resource = name + "_kvprst";
+        const auto* data = BinaryData::getNamedResource (resource.toRawUTF8(), size);
+        EXPECT_NE (data, nullptr) << resource;
+        if (data == nullptr)
+            continue;
+        presets.push_back ({ name, BinaryData::getNamedResourceOriginalFilename (resource.toRawUTF8()), juce::String::fromUTF8 (data, size), size });
     }
+    return presets;
+}
 
-    // The parameter values a state tree holds, as the text it writes them with.
-    std::map<juce::String, juce::String> values (const juce::ValueTree& state)
-    {
-        std::map<juce::String, juce::String> result;
-        for (const auto& child : state)
-            result[child["id"].toString()] = child["value"].toString();
-        return result;
-    }
+// The parameter values a state tree holds, as the text it writes them with.
+std::map<juce::String, juce::String> values (const juce::ValueTree& state)
+{
+    std::map<juce::String, juce::String> result;
+    for (const auto& child : state)
+        result[child["id"].toString()] = child["value"].toString();
+    return result;
+}
 } // namespace
 
 TEST (FactoryPresets, EveryFileHasTheNameFlagAndElementsItShips)
@@ -146,7 +146,8 @@ TEST (FactoryPresets, TheSetUsesEveryPartOfTheEngine)
     for (const auto& preset : factoryPresets())
     {
         const auto v = values (juce::ValueTree::fromXml (*juce::parseXML (preset.text)));
-        auto value = [&] (const juce::String& id) { return v.at (id).getFloatValue(); };
+        auto value = [&] (const juce::String& id)
+        { return v.at (id).getFloatValue(); };
 
         for (int n = 1; n <= 6; ++n)
         {

@@ -4,16 +4,16 @@
 
 namespace
 {
-    void play (HeldNoteStack& stack, std::initializer_list<juce::MidiMessage> messages)
-    {
-        juce::MidiBuffer buffer;
-        int position = 0;
-        for (auto& m : messages)
-            buffer.addEvent (m, position++);
-        stack.update (buffer);
-    }
+void play (HeldNoteStack& stack, std::initializer_list<juce::MidiMessage> messages)
+{
+    juce::MidiBuffer buffer;
+    int position = 0;
+    for (auto& m : messages)
+        buffer.addEvent (m, position++);
+    stack.update (buffer);
+}
 
-    using M = juce::MidiMessage;
+using M = juce::MidiMessage;
 } // namespace
 
 TEST (HeldNoteStack, ReleasingTheNewestNoteLeavesTheOlderOne)

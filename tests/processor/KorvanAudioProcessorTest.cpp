@@ -10,30 +10,30 @@ using namespace korvan::test;
 
 namespace
 {
-    int activeVoices (KorvanAudioProcessor& p)
-    {
-        int n = 0;
-        for (int i = 0; i < p.synth.getNumVoices(); ++i)
-            n += p.synth.getVoice (i)->isVoiceActive() ? 1 : 0;
-        return n;
-    }
+int activeVoices (KorvanAudioProcessor& p)
+{
+    int n = 0;
+    for (int i = 0; i < p.synth.getNumVoices(); ++i)
+        n += p.synth.getVoice (i)->isVoiceActive() ? 1 : 0;
+    return n;
+}
 
-    juce::MemoryBlock stateOf (KorvanAudioProcessor& p)
-    {
-        juce::MemoryBlock block;
-        p.getStateInformation (block);
-        return block;
-    }
+juce::MemoryBlock stateOf (KorvanAudioProcessor& p)
+{
+    juce::MemoryBlock block;
+    p.getStateInformation (block);
+    return block;
+}
 
-    juce::MemoryBlock blobOf (const juce::String& xmlText)
-    {
-        juce::MemoryBlock block;
-        if (auto xml = juce::parseXML (xmlText))
-            juce::AudioProcessor::copyXmlToBinary (*xml, block);
-        return block;
-    }
+juce::MemoryBlock blobOf (const juce::String& xmlText)
+{
+    juce::MemoryBlock block;
+    if (auto xml = juce::parseXML (xmlText))
+        juce::AudioProcessor::copyXmlToBinary (*xml, block);
+    return block;
+}
 
-    float valueOf (KorvanAudioProcessor& p, const char* id) { return p.apvts.getRawParameterValue (id)->load(); }
+float valueOf (KorvanAudioProcessor& p, const char* id) { return p.apvts.getRawParameterValue (id)->load(); }
 } // namespace
 
 TEST (KorvanAudioProcessor, GivesTheFixedAnswersOfASynthWithoutPrograms)
@@ -226,7 +226,8 @@ TEST (KorvanAudioProcessor, IgnoresStatesThatAreNotAParameterState)
 {
     const auto lowerCase = blobOf ("<parameters presetName=\"Lower\" isDirty=\"0\"><PARAM id=\"glide\" value=\"1.5\"/></parameters>");
     const auto foreign = blobOf ("<Settings presetName=\"Foreign\"><PARAM id=\"glide\" value=\"1.5\"/></Settings>");
-    const auto truncated = [] {
+    const auto truncated = []
+    {
         auto block = blobOf ("<Parameters presetName=\"Cut\" isDirty=\"0\"><PARAM id=\"glide\" value=\"1.5\"/></Parameters>");
         block.setSize (block.getSize() / 2);
         return block;

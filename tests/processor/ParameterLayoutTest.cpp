@@ -5,99 +5,107 @@
 
 namespace
 {
-    // The processor's parameter order, written out independently of the layout code.
-    std::vector<juce::String> expectedIds()
+// The processor's parameter order, written out independently of the layout code.
+std::vector<juce::String> expectedIds()
+{
+    std::vector<juce::String> ids;
+    for (int n = 1; n <= 6; ++n)
+        for (auto suffix : { "ratio", "fine", "gain", "vel", "level", "attack", "decay", "sustain", "release", "shape" })
+            if (! (n == 6 && juce::String (suffix) == "vel"))
+                ids.push_back ("op_" + juce::String (n) + "_" + suffix);
+
+    for (auto id : { "mod_2_1", "mod_3_1", "mod_3_2", "mod_4_1", "mod_4_2", "mod_4_3", "mod_5_1", "mod_5_2", "mod_5_3", "mod_5_4", "mod_6_1", "mod_6_2", "mod_6_3", "mod_6_4", "mod_6_5", "mode", "glide", "drift", "chorus_type", "chorus_mix", "reverb_mix", "reverb_size", "master_out", "op_6_feedback" })
+        ids.push_back (id);
+
+    return ids;
+}
+
+struct FloatRow
+{
+    const char* id;
+    const char* name;
+    float start, end, interval, skew;
+    bool symmetric;
+    float defaultValue;
+    const char* label;
+};
+
+std::vector<FloatRow> expectedFloatRows()
+{
+    // Operator names are built at run time; keep them alive for the rows' pointers.
+    static std::vector<juce::String> storage;
+    storage.clear();
+    storage.reserve (200);
+    auto keep = [] (const juce::String& s)
+    { return storage.emplace_back (s).toRawUTF8(); };
+
+    std::vector<FloatRow> rows;
+    for (int n = 1; n <= 6; ++n)
     {
-        std::vector<juce::String> ids;
-        for (int n = 1; n <= 6; ++n)
-            for (auto suffix : { "ratio", "fine", "gain", "vel", "level", "attack", "decay", "sustain", "release", "shape" })
-                if (! (n == 6 && juce::String (suffix) == "vel"))
-                    ids.push_back ("op_" + juce::String (n) + "_" + suffix);
-
-        for (auto id : { "mod_2_1", "mod_3_1", "mod_3_2", "mod_4_1", "mod_4_2", "mod_4_3", "mod_5_1", "mod_5_2", "mod_5_3", "mod_5_4", "mod_6_1", "mod_6_2", "mod_6_3", "mod_6_4", "mod_6_5", "mode", "glide", "drift", "chorus_type", "chorus_mix", "reverb_mix", "reverb_size", "master_out", "op_6_feedback" })
-            ids.push_back (id);
-
-        return ids;
+        const auto num = juce::String (n);
+        auto add = [&] (const char* suffix, const char* word, float start, float end, float interval, float skew, bool symmetric, float def)
+        {
+            rows.push_back ({ keep ("op_" + num + "_" + suffix), keep (juce::String (word) + " " + num), start, end, interval, skew, symmetric, def, "" });
+        };
+        add ("ratio", "Ratio", 0.5f, 32.0f, 0.01f, 0.5f, false, 1.0f);
+        add ("fine", "Fine", -100.0f, 100.0f, 0.1f, 0.30102998f, true, 0.0f);
+        add ("gain", "Gain", -60.0f, 0.0f, 0.1f, 1.0f, false, 0.0f);
+        if (n < 6)
+            add ("vel", "Vel", 0.0f, 1.0f, 0.01f, 1.0f, false, 1.0f);
+        add ("level", "Level", 0.0f, 1.0f, 0.01f, 1.0f, false, n == 1 ? 1.0f : 0.0f);
+        add ("attack", "Attack", 0.001f, 5.0f, 0.001f, 0.5f, false, 0.005f);
+        add ("decay", "Decay", 0.001f, 5.0f, 0.001f, 0.5f, false, 0.3f);
+        add ("sustain", "Sustain", 0.0f, 1.0f, 0.01f, 1.0f, false, 1.0f);
+        add ("release", "Release", 0.001f, 5.0f, 0.001f, 0.5f, false, 0.01f);
     }
 
-    struct FloatRow
+    for (int s = 2; s <= 6; ++s)
+        for (int d = 1; d < s; ++d)
+            rows.push_back ({ keep ("mod_" + juce::String (s) + "_" + juce::String (d)),
+                              keep ("Mod " + juce::String (s) + "->" + juce::String (d)),
+                              0.0f,
+                              1.0f,
+                              0.01f,
+                              1.0f,
+                              false,
+                              0.0f,
+                              "" });
+
+    rows.push_back ({ "glide", "Glide", 0.0f, 2.0f, 0.0f, 0.5f, false, 0.0f, "" });
+    rows.push_back ({ "drift", "Drift", 0.0f, 1.0f, 0.01f, 1.0f, false, 0.0f, "" });
+    rows.push_back ({ "chorus_mix", "Chorus Mix", 0.0f, 1.0f, 0.01f, 1.0f, false, 0.0f, "" });
+    rows.push_back ({ "reverb_mix", "Rev Wet", 0.0f, 1.0f, 0.01f, 1.0f, false, 0.0f, "" });
+    rows.push_back ({ "reverb_size", "Rev Size", 0.1f, 10.0f, 0.01f, 0.5f, false, 2.5f, " s" });
+    rows.push_back ({ "master_out", "Master Out", -60.0f, 6.0f, 0.1f, 2.0f, false, 0.0f, "" });
+    rows.push_back ({ "op_6_feedback", "Op 6 Feedback", 0.0f, 1.0f, 0.01f, 1.0f, false, 0.0f, "" });
+    return rows;
+}
+
+class ParameterLayoutTest : public ::testing::Test
+{
+protected:
+    ParameterStateHost host;
+
+    juce::RangedAudioParameter& parameter (const juce::String& id)
     {
-        const char* id;
-        const char* name;
-        float start, end, interval, skew;
-        bool symmetric;
-        float defaultValue;
-        const char* label;
-    };
-
-    std::vector<FloatRow> expectedFloatRows()
-    {
-        // Operator names are built at run time; keep them alive for the rows' pointers.
-        static std::vector<juce::String> storage;
-        storage.clear();
-        storage.reserve (200);
-        auto keep = [] (const juce::String& s) { return storage.emplace_back (s).toRawUTF8(); };
-
-        std::vector<FloatRow> rows;
-        for (int n = 1; n <= 6; ++n)
-        {
-            const auto num = juce::String (n);
-            auto add = [&] (const char* suffix, const char* word, float start, float end, float interval, float skew, bool symmetric, float def) {
-                rows.push_back ({ keep ("op_" + num + "_" + suffix), keep (juce::String (word) + " " + num), start, end, interval, skew, symmetric, def, "" });
-            };
-            add ("ratio", "Ratio", 0.5f, 32.0f, 0.01f, 0.5f, false, 1.0f);
-            add ("fine", "Fine", -100.0f, 100.0f, 0.1f, 0.30102998f, true, 0.0f);
-            add ("gain", "Gain", -60.0f, 0.0f, 0.1f, 1.0f, false, 0.0f);
-            if (n < 6)
-                add ("vel", "Vel", 0.0f, 1.0f, 0.01f, 1.0f, false, 1.0f);
-            add ("level", "Level", 0.0f, 1.0f, 0.01f, 1.0f, false, n == 1 ? 1.0f : 0.0f);
-            add ("attack", "Attack", 0.001f, 5.0f, 0.001f, 0.5f, false, 0.005f);
-            add ("decay", "Decay", 0.001f, 5.0f, 0.001f, 0.5f, false, 0.3f);
-            add ("sustain", "Sustain", 0.0f, 1.0f, 0.01f, 1.0f, false, 1.0f);
-            add ("release", "Release", 0.001f, 5.0f, 0.001f, 0.5f, false, 0.01f);
-        }
-
-        for (int s = 2; s <= 6; ++s)
-            for (int d = 1; d < s; ++d)
-                rows.push_back ({ keep ("mod_" + juce::String (s) + "_" + juce::String (d)),
-                                  keep ("Mod " + juce::String (s) + "->" + juce::String (d)),
-                                  0.0f, 1.0f, 0.01f, 1.0f, false, 0.0f, "" });
-
-        rows.push_back ({ "glide", "Glide", 0.0f, 2.0f, 0.0f, 0.5f, false, 0.0f, "" });
-        rows.push_back ({ "drift", "Drift", 0.0f, 1.0f, 0.01f, 1.0f, false, 0.0f, "" });
-        rows.push_back ({ "chorus_mix", "Chorus Mix", 0.0f, 1.0f, 0.01f, 1.0f, false, 0.0f, "" });
-        rows.push_back ({ "reverb_mix", "Rev Wet", 0.0f, 1.0f, 0.01f, 1.0f, false, 0.0f, "" });
-        rows.push_back ({ "reverb_size", "Rev Size", 0.1f, 10.0f, 0.01f, 0.5f, false, 2.5f, " s" });
-        rows.push_back ({ "master_out", "Master Out", -60.0f, 6.0f, 0.1f, 2.0f, false, 0.0f, "" });
-        rows.push_back ({ "op_6_feedback", "Op 6 Feedback", 0.0f, 1.0f, 0.01f, 1.0f, false, 0.0f, "" });
-        return rows;
+        auto* p = host.apvts.getParameter (id);
+        EXPECT_NE (p, nullptr) << id;
+        return *p;
     }
 
-    class ParameterLayoutTest : public ::testing::Test
+    juce::String text (const juce::String& id, float value)
     {
-    protected:
-        ParameterStateHost host;
+        auto& p = parameter (id);
+        return p.getText (p.convertTo0to1 (value), 0);
+    }
 
-        juce::RangedAudioParameter& parameter (const juce::String& id)
-        {
-            auto* p = host.apvts.getParameter (id);
-            EXPECT_NE (p, nullptr) << id;
-            return *p;
-        }
-
-        juce::String text (const juce::String& id, float value)
-        {
-            auto& p = parameter (id);
-            return p.getText (p.convertTo0to1 (value), 0);
-        }
-
-        // The plain value the parameter takes for a typed text, limited to its range.
-        float valueFor (const juce::String& id, const juce::String& typed)
-        {
-            auto& p = parameter (id);
-            return p.convertFrom0to1 (p.getValueForText (typed));
-        }
-    };
+    // The plain value the parameter takes for a typed text, limited to its range.
+    float valueFor (const juce::String& id, const juce::String& typed)
+    {
+        auto& p = parameter (id);
+        return p.convertFrom0to1 (p.getValueForText (typed));
+    }
+};
 } // namespace
 
 TEST_F (ParameterLayoutTest, HoldsTheParametersInTheProcessorsOrder)

@@ -8,28 +8,28 @@ using Events = std::vector<std::string>;
 
 namespace
 {
-    class PresetFiles : public ::testing::Test
+class PresetFiles : public ::testing::Test
+{
+protected:
+    PresetTestProcessor processor { makeSmallLayout() };
+    tarn::PresetManager& manager = processor.presetManager;
+    ScopedFolder files;
+
+    juce::String statePresetName() const { return processor.apvts.state.getProperty ("presetName").toString(); }
+
+    // The state as the parameters hold it, written the way the factory files are: LF line ends.
+    std::string stateAsLfText()
     {
-    protected:
-        PresetTestProcessor processor { makeSmallLayout() };
-        tarn::PresetManager& manager = processor.presetManager;
-        ScopedFolder files;
+        juce::XmlElement::TextFormat format;
+        format.newLineChars = "\n";
+        return processor.apvts.copyState().createXml()->toString (format).toStdString();
+    }
 
-        juce::String statePresetName() const { return processor.apvts.state.getProperty ("presetName").toString(); }
-
-        // The state as the parameters hold it, written the way the factory files are: LF line ends.
-        std::string stateAsLfText()
-        {
-            juce::XmlElement::TextFormat format;
-            format.newLineChars = "\n";
-            return processor.apvts.copyState().createXml()->toString (format).toStdString();
-        }
-
-        static std::string document (const std::string& rootAttributes, const std::string& children)
-        {
-            return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n\n<Parameters " + rootAttributes + ">\n" + children + "</Parameters>\n";
-        }
-    };
+    static std::string document (const std::string& rootAttributes, const std::string& children)
+    {
+        return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n\n<Parameters " + rootAttributes + ">\n" + children + "</Parameters>\n";
+    }
+};
 } // namespace
 
 TEST_F (PresetFiles, SaveWritesTheStateByteForByteWithCrLf)
@@ -95,7 +95,8 @@ TEST_F (PresetFiles, RootAttributesWrapAfterSixtyBytesOfEscapedText)
     {
         manager.savePresetToFile (files.folder.getChildFile (c.name));
         const auto bytes = readBytes (files.folder.getChildFile (c.name + ".kvprst"));
-        EXPECT_NE (bytes.find ("\r\n\r\n" + c.rootTag + "  <PARAM id=\"attack\""), std::string::npos) << c.name << "\n" << bytes;
+        EXPECT_NE (bytes.find ("\r\n\r\n" + c.rootTag + "  <PARAM id=\"attack\""), std::string::npos) << c.name << "\n"
+                                                                                                      << bytes;
     }
 }
 
@@ -355,7 +356,7 @@ TEST_F (PresetFiles, NonFiniteValuesNeverReachAParameter)
         const auto file = files.write ("Bad.kvprst",
                                        document ("presetName=\"Bad\" isDirty=\"0\"",
                                                  std::string ("  <PARAM id=\"gain\" value=\"") + value + "\"/>\n"
-                                                 "  <PARAM id=\"level\" value=\"0.75\"/>\n"));
+                                                                                                         "  <PARAM id=\"level\" value=\"0.75\"/>\n"));
         manager.loadPresetFromFile (file);
 
         EXPECT_EQ (processor.value ("gain"), 0.0f) << value;
@@ -403,7 +404,8 @@ TEST_F (PresetFiles, ResetHookRunsOnceTheParametersHoldTheReplacedValues)
     const auto restored = juce::parseXML ("<Parameters presetName=\"R\" isDirty=\"0\"><PARAM id=\"gain\" value=\"-21.0\"/></Parameters>");
 
     std::vector<float> gainAtReset;
-    processor.onReset = [&] { gainAtReset.push_back (processor.value ("gain")); };
+    processor.onReset = [&]
+    { gainAtReset.push_back (processor.value ("gain")); };
 
     manager.loadPresetFromFile (file);
     ASSERT_TRUE (manager.restoreState (*restored));

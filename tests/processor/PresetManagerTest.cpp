@@ -10,43 +10,134 @@ using Events = std::vector<std::string>;
 
 namespace
 {
-    // Every factory preset, in the order the manager sorts them.
-    const juce::StringArray sortedFactoryPresets {
-        "Additive_Bell", "Aerial_Strings", "Aggression", "Aggressive_Bass", "Alien_Wind", "All_Osc", "Ambiant_bell", "Arcade", "Atmospheric_Bell", "Autotuned_Voice",
-        "A_New_Beginning", "Brass", "Bright_Perc", "Calming_Keys", "Calm_Pad", "Carillon", "Celestial_Garden", "Clap", "Classic_Bass", "Crushing_Bass",
-        "Crystalline_Bell", "Cute_Lead", "CyberPluck", "Decapitator", "Destroyed_Bass", "Detuned_Toy", "Dire_Depths", "Dissonance", "Distorted_Bass", "Distorted_Pad",
-        "Dramatic_Pad", "Electric_Lead", "Electric_Piano", "Energizer", "EP_Classic", "Ethereal_Keys", "Evolution", "Fall_In_Love", "Fiesta", "Flower_Field",
-        "FM_Bass", "Fun_Lead", "Futura", "Gappy", "Ghost_Choir", "Glass_Marimba", "Glass_Organ", "Glidy_Lead", "Gobass", "Harsh_Lead",
-        "Ice_Pad", "Industrial_Pluck", "Initial_Preset", "Instant_Bass", "Kick", "Kill_Robot", "Kingdom", "Laser_Bass", "Machine_Language", "Metallic_Pluck",
-        "Mistery_Bell", "Mystery_Lead", "Ohhh", "Optimistic_Lead", "Organ", "Organic_Saw", "Organic_White_Noise", "Ow_Pluck", "Pad_of_the_Giant", "Pew",
-        "Pluck_Bass", "pluck_exe", "Promised_Future", "Raya_Bell", "Retro_Pluck", "Rich_Pluck", "Robot_Extinction", "Simple_Pluck", "Sim_Lead", "Slap_Bass",
-        "Small_Bell", "Soft_Keys", "Sorry", "Stomp", "Sunday_Octaves", "Sunrise", "SuperSaw", "Surprise", "Synthetic_Pluck", "Techno_Rhythm",
-        "The_Edge", "Tom", "Toy_Piano", "Traditions", "Tubular_Bell", "UFO_Hover", "Vintage_Keys", "Warm_Lead", "Why", "Wobble_bass",
-        "Woodblock", "_888_Organ"
-    };
+// Every factory preset, in the order the manager sorts them.
+const juce::StringArray sortedFactoryPresets {
+    "Additive_Bell",
+    "Aerial_Strings",
+    "Aggression",
+    "Aggressive_Bass",
+    "Alien_Wind",
+    "All_Osc",
+    "Ambiant_bell",
+    "Arcade",
+    "Atmospheric_Bell",
+    "Autotuned_Voice",
+    "A_New_Beginning",
+    "Brass",
+    "Bright_Perc",
+    "Calming_Keys",
+    "Calm_Pad",
+    "Carillon",
+    "Celestial_Garden",
+    "Clap",
+    "Classic_Bass",
+    "Crushing_Bass",
+    "Crystalline_Bell",
+    "Cute_Lead",
+    "CyberPluck",
+    "Decapitator",
+    "Destroyed_Bass",
+    "Detuned_Toy",
+    "Dire_Depths",
+    "Dissonance",
+    "Distorted_Bass",
+    "Distorted_Pad",
+    "Dramatic_Pad",
+    "Electric_Lead",
+    "Electric_Piano",
+    "Energizer",
+    "EP_Classic",
+    "Ethereal_Keys",
+    "Evolution",
+    "Fall_In_Love",
+    "Fiesta",
+    "Flower_Field",
+    "FM_Bass",
+    "Fun_Lead",
+    "Futura",
+    "Gappy",
+    "Ghost_Choir",
+    "Glass_Marimba",
+    "Glass_Organ",
+    "Glidy_Lead",
+    "Gobass",
+    "Harsh_Lead",
+    "Ice_Pad",
+    "Industrial_Pluck",
+    "Initial_Preset",
+    "Instant_Bass",
+    "Kick",
+    "Kill_Robot",
+    "Kingdom",
+    "Laser_Bass",
+    "Machine_Language",
+    "Metallic_Pluck",
+    "Mistery_Bell",
+    "Mystery_Lead",
+    "Ohhh",
+    "Optimistic_Lead",
+    "Organ",
+    "Organic_Saw",
+    "Organic_White_Noise",
+    "Ow_Pluck",
+    "Pad_of_the_Giant",
+    "Pew",
+    "Pluck_Bass",
+    "pluck_exe",
+    "Promised_Future",
+    "Raya_Bell",
+    "Retro_Pluck",
+    "Rich_Pluck",
+    "Robot_Extinction",
+    "Simple_Pluck",
+    "Sim_Lead",
+    "Slap_Bass",
+    "Small_Bell",
+    "Soft_Keys",
+    "Sorry",
+    "Stomp",
+    "Sunday_Octaves",
+    "Sunrise",
+    "SuperSaw",
+    "Surprise",
+    "Synthetic_Pluck",
+    "Techno_Rhythm",
+    "The_Edge",
+    "Tom",
+    "Toy_Piano",
+    "Traditions",
+    "Tubular_Bell",
+    "UFO_Hover",
+    "Vintage_Keys",
+    "Warm_Lead",
+    "Why",
+    "Wobble_bass",
+    "Woodblock",
+    "_888_Organ"
+};
 
-    class PresetManagerBehaviour : public ::testing::Test
+class PresetManagerBehaviour : public ::testing::Test
+{
+protected:
+    PresetTestProcessor processor;
+    tarn::PresetManager& manager = processor.presetManager;
+    ScopedFolder files;
+
+    juce::String statePresetName() const { return processor.apvts.state.getProperty ("presetName").toString(); }
+
+    // Makes the current preset one that came from a file, so its name is in no list.
+    void loadSomeFile()
     {
-    protected:
-        PresetTestProcessor processor;
-        tarn::PresetManager& manager = processor.presetManager;
-        ScopedFolder files;
+        manager.loadPresetFromFile (files.write ("From Disk.kvprst", "<Parameters presetName=\"x\" isDirty=\"0\"/>"));
+        ASSERT_EQ (manager.currentPresetName, "From Disk");
+    }
 
-        juce::String statePresetName() const { return processor.apvts.state.getProperty ("presetName").toString(); }
-
-        // Makes the current preset one that came from a file, so its name is in no list.
-        void loadSomeFile()
-        {
-            manager.loadPresetFromFile (files.write ("From Disk.kvprst", "<Parameters presetName=\"x\" isDirty=\"0\"/>"));
-            ASSERT_EQ (manager.currentPresetName, "From Disk");
-        }
-
-        void makeAnEdit()
-        {
-            processor.set ("op_1_gain", processor.value ("op_1_gain") == -1.0f ? -2.0f : -1.0f);
-            processor.flush();
-        }
-    };
+    void makeAnEdit()
+    {
+        processor.set ("op_1_gain", processor.value ("op_1_gain") == -1.0f ? -2.0f : -1.0f);
+        processor.flush();
+    }
+};
 } // namespace
 
 TEST_F (PresetManagerBehaviour, AFreshStateGetsTheDefaultNameAndACleanFlagInThatOrder)
@@ -206,14 +297,16 @@ TEST_F (PresetManagerBehaviour, WholeListWalksWrapAroundAllFactoryPresets)
 
 TEST_F (PresetManagerBehaviour, EmptyCategoriesAreSkippedAndAllEmptyLoadsNothing)
 {
-    manager.setCategoryConfig ({ { "All", "Pad", "Nothing", "Bass" }, [] (const juce::String& name) { return presetCategoryOf (name); } });
+    manager.setCategoryConfig ({ { "All", "Pad", "Nothing", "Bass" }, [] (const juce::String& name)
+                                 { return presetCategoryOf (name); } });
     manager.loadPreset ("Why");
     manager.currentCategory = "Pad";
     manager.loadNextPreset();
     EXPECT_EQ (manager.currentPresetName, "Aggressive_Bass");
     EXPECT_EQ (manager.currentCategory, "Bass");
 
-    manager.setCategoryConfig ({ { "All", "Nothing", "Neither" }, [] (const juce::String&) { return juce::String ("Else"); } });
+    manager.setCategoryConfig ({ { "All", "Nothing", "Neither" }, [] (const juce::String&)
+                                 { return juce::String ("Else"); } });
     manager.currentCategory = "Nothing";
     CallbackLog log (manager);
     manager.loadNextPreset();
@@ -364,7 +457,8 @@ TEST_F (PresetManagerBehaviour, ResetHookSeesTheFactoryPresetsValues)
     };
 
     std::vector<float> atReset;
-    processor.onReset = [&] { atReset = snapshot(); };
+    processor.onReset = [&]
+    { atReset = snapshot(); };
 
     for (const auto* name : { "Techno_Rhythm", "Glass_Marimba", "Initial_Preset" })
     {

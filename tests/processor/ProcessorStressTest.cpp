@@ -9,56 +9,70 @@ using namespace korvan::test;
 
 namespace
 {
-    // Random MIDI of every kind the engine handles, at random positions inside a block.
-    void addRandomEvents (juce::MidiBuffer& midi, juce::Random& random, int numSamples)
+// Random MIDI of every kind the engine handles, at random positions inside a block.
+void addRandomEvents (juce::MidiBuffer& midi, juce::Random& random, int numSamples)
+{
+    const int events = random.nextInt (4);
+    for (int e = 0; e < events; ++e)
     {
-        const int events = random.nextInt (4);
-        for (int e = 0; e < events; ++e)
+        const int position = random.nextInt (numSamples);
+        const int channel = 1 + random.nextInt (2);
+        const int note = 36 + random.nextInt (48);
+        switch (random.nextInt (8))
         {
-            const int position = random.nextInt (numSamples);
-            const int channel = 1 + random.nextInt (2);
-            const int note = 36 + random.nextInt (48);
-            switch (random.nextInt (8))
-            {
-                case 0:
-                case 1:
-                case 2: midi.addEvent (juce::MidiMessage::noteOn (channel, note, (juce::uint8) (1 + random.nextInt (127))), position); break;
-                case 3:
-                case 4: midi.addEvent (juce::MidiMessage::noteOff (channel, note), position); break;
-                case 5: midi.addEvent (juce::MidiMessage::pitchWheel (channel, random.nextInt (16384)), position); break;
-                case 6: midi.addEvent (juce::MidiMessage::controllerEvent (channel, 1, random.nextInt (128)), position); break;
-                default: midi.addEvent (random.nextBool() ? juce::MidiMessage::allNotesOff (channel) : juce::MidiMessage::allSoundOff (channel), position); break;
-            }
+            case 0:
+            case 1:
+            case 2:
+                midi.addEvent (juce::MidiMessage::noteOn (channel, note, (juce::uint8) (1 + random.nextInt (127))), position);
+                break;
+            case 3:
+            case 4:
+                midi.addEvent (juce::MidiMessage::noteOff (channel, note), position);
+                break;
+            case 5:
+                midi.addEvent (juce::MidiMessage::pitchWheel (channel, random.nextInt (16384)), position);
+                break;
+            case 6:
+                midi.addEvent (juce::MidiMessage::controllerEvent (channel, 1, random.nextInt (128)), position);
+                break;
+            default:
+                midi.addEvent (random.nextBool() ? juce::MidiMessage::allNotesOff (channel) : juce::MidiMessage::allSoundOff (channel), position);
+                break;
+        }
+    }
+}
+
+// Moves parameters the way a user or host automation does, from its own thread.
+class ParameterMover
+{
+public:
+    explicit ParameterMover (KorvanAudioProcessor& p)
+        : thread ([this, &p]
+                  { run (p); })
+    {
+    }
+    ~ParameterMover()
+    {
+        stop = true;
+        thread.join();
+    }
+
+private:
+    void run (KorvanAudioProcessor& p)
+    {
+        juce::Random random (1234);
+        auto& params = p.getParameters();
+        while (! stop)
+        {
+            auto* param = params[random.nextInt (params.size())];
+            param->setValueNotifyingHost (random.nextFloat());
+            std::this_thread::sleep_for (std::chrono::microseconds (200));
         }
     }
 
-    // Moves parameters the way a user or host automation does, from its own thread.
-    class ParameterMover
-    {
-    public:
-        explicit ParameterMover (KorvanAudioProcessor& p) : thread ([this, &p] { run (p); }) {}
-        ~ParameterMover()
-        {
-            stop = true;
-            thread.join();
-        }
-
-    private:
-        void run (KorvanAudioProcessor& p)
-        {
-            juce::Random random (1234);
-            auto& params = p.getParameters();
-            while (! stop)
-            {
-                auto* param = params[random.nextInt (params.size())];
-                param->setValueNotifyingHost (random.nextFloat());
-                std::this_thread::sleep_for (std::chrono::microseconds (200));
-            }
-        }
-
-        std::atomic<bool> stop { false };
-        std::thread thread;
-    };
+    std::atomic<bool> stop { false };
+    std::thread thread;
+};
 } // namespace
 
 TEST (ProcessorStress, EveryRateAndBlockSizeGivesFiniteNormalOutputThatFallsSilent)

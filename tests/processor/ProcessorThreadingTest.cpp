@@ -32,9 +32,9 @@ TEST (ProcessorThreading, MessageThreadReplacesTheSoundWhileTheAudioThreadRender
     p.presetManager.loadPreset ("Ice_Pad");
     p.presetManager.savePresetToFile (presetFile);
 
-    std::atomic<bool> stop{ false };
-    std::atomic<int> blocksRendered{ 0 };
-    std::atomic<bool> allFinite{ true };
+    std::atomic<bool> stop { false };
+    std::atomic<int> blocksRendered { 0 };
+    std::atomic<bool> allFinite { true };
 
     std::thread audioThread ([&]
                              {

@@ -11,35 +11,35 @@
 
 namespace
 {
-    // The table's look-up hash: each byte taken as a signed char, in unsigned 32-bit arithmetic.
-    std::uint32_t resourceHash (const char* name)
-    {
-        std::uint32_t h = 0;
-        for (; *name != 0; ++name)
-            h = 31 * h + (std::uint32_t) (signed char) *name;
-        return h;
-    }
+// The table's look-up hash: each byte taken as a signed char, in unsigned 32-bit arithmetic.
+std::uint32_t resourceHash (const char* name)
+{
+    std::uint32_t h = 0;
+    for (; *name != 0; ++name)
+        h = 31 * h + (std::uint32_t) (signed char) *name;
+    return h;
+}
 
-    struct OtherResource
-    {
-        const char* name;
-        const char* fileName;
-        int width, height; // 0 for the font
-    };
+struct OtherResource
+{
+    const char* name;
+    const char* fileName;
+    int width, height; // 0 for the font
+};
 
-    // The ten files after the presets, in table order.
-    const OtherResource others[] {
-        { "TarnLogo_png", "TarnLogo.png", 512, 512 },
-        { "Tarnwick_png", "Tarnwick.png", 128, 128 },
-        { "KnobModCarrier_png", "KnobModCarrier.png", 256, 16128 },
-        { "KnobModMod_png", "KnobModMod.png", 256, 16128 },
-        { "Lato_ttf", "Lato.ttf", 0, 0 },
-        { "ModButtonCarrier_png", "ModButtonCarrier.png", 46, 34 },
-        { "ModButtonOverlay_png", "ModButtonOverlay.png", 46, 34 },
-        { "Background_png", "Background.png", 3077, 2000 },
-        { "Knob_png", "Knob.png", 256, 16128 },
-        { "SliderThumb_png", "SliderThumb.png", 256, 256 },
-    };
+// The ten files after the presets, in table order.
+const OtherResource others[] {
+    { "TarnLogo_png", "TarnLogo.png", 512, 512 },
+    { "Tarnwick_png", "Tarnwick.png", 128, 128 },
+    { "KnobModCarrier_png", "KnobModCarrier.png", 256, 16128 },
+    { "KnobModMod_png", "KnobModMod.png", 256, 16128 },
+    { "Lato_ttf", "Lato.ttf", 0, 0 },
+    { "ModButtonCarrier_png", "ModButtonCarrier.png", 46, 34 },
+    { "ModButtonOverlay_png", "ModButtonOverlay.png", 46, 34 },
+    { "Background_png", "Background.png", 3077, 2000 },
+    { "Knob_png", "Knob.png", 256, 16128 },
+    { "SliderThumb_png", "SliderThumb.png", 256, 256 },
+};
 } // namespace
 
 TEST (ResourceTable, HoldsTheFactoryPresetsThenTheTenOtherFilesInOrder)
@@ -145,7 +145,8 @@ TEST (ResourceTable, KnobStripsRunFromMinimumToMaximum)
         const auto strip = juce::ImageFileFormat::loadFrom (data, (size_t) size);
         ASSERT_EQ (strip.getHeight() / strip.getWidth(), 63) << name;
 
-        auto frameDifference = [&] (int a, int b) {
+        auto frameDifference = [&] (int a, int b)
+        {
             int differing = 0;
             for (int y = 0; y < 256; y += 4)
                 for (int x = 0; x < 256; x += 4)

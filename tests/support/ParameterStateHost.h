@@ -10,7 +10,10 @@
 class ParameterStateHost final : public korvan::test::HeadlessProcessor
 {
 public:
-    ParameterStateHost() : apvts (*this, nullptr, "Parameters", createParameterLayout()) {}
+    ParameterStateHost()
+        : apvts (*this, nullptr, "Parameters", createParameterLayout())
+    {
+    }
 
     juce::AudioProcessorValueTreeState apvts;
 };

@@ -9,30 +9,30 @@
 
 namespace
 {
-    // A failed jassert is a failed test, whatever thread it fired on.
-    class AssertionLogger final : public juce::Logger
+// A failed jassert is a failed test, whatever thread it fired on.
+class AssertionLogger final : public juce::Logger
+{
+    void logMessage (const juce::String& message) override
     {
-        void logMessage (const juce::String& message) override
-        {
-            if (message.startsWith ("JUCE Assertion failure"))
-                ADD_FAILURE() << message;
-        }
-    };
-
-    // A window manager property JUCE asks for may be missing; that is not fatal for a test.
-    int ignoreXErrors (Display*, XErrorEvent*) { return 0; }
-
-    // Tests never write into the user's files: JUCE and its settings see a temporary HOME.
-    std::filesystem::path makeTemporaryHome()
-    {
-        char pattern[] = "/tmp/korvan-test-home-XXXXXX";
-        if (auto* dir = mkdtemp (pattern))
-        {
-            setenv ("HOME", dir, 1);
-            return dir;
-        }
-        return {};
+        if (message.startsWith ("JUCE Assertion failure"))
+            ADD_FAILURE() << message;
     }
+};
+
+// A window manager property JUCE asks for may be missing; that is not fatal for a test.
+int ignoreXErrors (Display*, XErrorEvent*) { return 0; }
+
+// Tests never write into the user's files: JUCE and its settings see a temporary HOME.
+std::filesystem::path makeTemporaryHome()
+{
+    char pattern[] = "/tmp/korvan-test-home-XXXXXX";
+    if (auto* dir = mkdtemp (pattern))
+    {
+        setenv ("HOME", dir, 1);
+        return dir;
+    }
+    return {};
+}
 } // namespace
 
 int main (int argc, char** argv)

@@ -30,7 +30,11 @@ public:
     class Operator
     {
     public:
-        Operator (Sound& s, int n) : sound (s), number (n) {}
+        Operator (Sound& s, int n)
+            : sound (s)
+            , number (n)
+        {
+        }
 
         Operator& ratio (float r) { return set (ParameterIds::ratio, r); }
         Operator& fine (float cents) { return set (ParameterIds::fine, cents); }

@@ -21,155 +21,167 @@
 
 namespace
 {
-    struct Rendered
-    {
-        juce::String name;
-        PresetAudition::Kind kind;
-        PresetAudition::Plan plan;
-        PresetAudition::Take take;
-        PresetAudition::Measures measures;
-        juce::StringArray broken;
-        float softerDb = 0.0f; // keys: the peak at the soft velocity, relative to velocity 100
-    };
+struct Rendered
+{
+    juce::String name;
+    PresetAudition::Kind kind;
+    PresetAudition::Plan plan;
+    PresetAudition::Take take;
+    PresetAudition::Measures measures;
+    juce::StringArray broken;
+    float softerDb = 0.0f; // keys: the peak at the soft velocity, relative to velocity 100
+};
 
-    // The contact sheet: every tile on one time axis, so decays compare at a glance.
-    constexpr int sheetColumns = 6;
-    constexpr int groupColumns = 4;
-    constexpr int tileWidth = 300;
-    constexpr int spectrumHeight = 120;
-    constexpr int labelHeight = 36;
-    constexpr int gap = 14;
-    constexpr int headerHeight = 96;
-    constexpr double sheetSeconds = 8.0;
+// The contact sheet: every tile on one time axis, so decays compare at a glance.
+constexpr int sheetColumns = 6;
+constexpr int groupColumns = 4;
+constexpr int tileWidth = 300;
+constexpr int spectrumHeight = 120;
+constexpr int labelHeight = 36;
+constexpr int gap = 14;
+constexpr int headerHeight = 96;
+constexpr double sheetSeconds = 8.0;
 
-    [[noreturn]] void fail (const juce::String& message)
+[[noreturn]] void fail (const juce::String& message)
+{
+    std::cerr << "korvan_render_presets: " << message << std::endl;
+    std::_Exit (1); // JUCE's singletons must not be torn down from here
+}
+
+juce::Font latoFont (float height)
+{
+    static const auto lato = juce::Typeface::createSystemTypefaceFor (BinaryData::Lato_ttf, (size_t) BinaryData::Lato_ttfSize);
+    juce::Font font (lato);
+    font.setHeight (height);
+    return font;
+}
+
+void writePng (const juce::Image& image, const juce::File& file)
+{
+    file.deleteFile();
+    juce::FileOutputStream out (file);
+    juce::PNGImageFormat png;
+    if (! out.openedOk() || ! png.writeImageToStream (image, out))
+        fail ("cannot write " + file.getFullPathName());
+}
+
+void writeWav (const juce::AudioBuffer<float>& audio, const juce::File& file)
+{
+    file.deleteFile();
+    auto out = std::make_unique<juce::FileOutputStream> (file);
+    if (! out->openedOk())
+        fail ("cannot write " + file.getFullPathName());
+    juce::WavAudioFormat wav;
+    std::unique_ptr<juce::AudioFormatWriter> writer (wav.createWriterFor (out.get(), PresetAudition::sampleRate, 2, 24, {}, 0));
+    if (writer == nullptr)
+        fail ("no WAV writer for " + file.getFullPathName());
+    out.release(); // the writer owns the stream now
+    writer->writeFromAudioSampleBuffer (audio, 0, audio.getNumSamples());
+}
+
+juce::String describe (const Rendered& r)
+{
+    return juce::String (PresetAudition::nameOf (r.kind)) + "  " + PresetAudition::noteName (r.plan.note) + "  "
+           + juce::String (r.measures.peakDb, 1) + " dBFS";
+}
+
+juce::StringArray brokenBounds (PresetAudition::Kind kind, const PresetAudition::Measures& m)
+{
+    using namespace PresetAudition;
+    juce::StringArray broken;
+    if (! m.finite)
+        broken.add ("not finite");
+    if (m.peakDb < minPeakDb || m.peakDb > maxPeakDb)
+        broken.add ("peak " + juce::String (m.peakDb, 1) + " dBFS");
+    if (m.dcDb > maxDcDb)
+        broken.add ("DC " + juce::String (m.dcDb, 1) + " dBFS");
+    if (mustDecay (kind) && m.decayAt1_5sDb > -minDecayDb)
+        broken.add ("only " + juce::String (-m.decayAt1_5sDb, 1) + " dB down at 1.5 s");
+    if (mustSustain (kind) && m.levelAt2sDb < -maxSustainDropDb)
+        broken.add (juce::String (-m.levelAt2sDb, 1) + " dB down at 2 s");
+    return broken;
+}
+
+void writeSpectrogram (const Rendered& r, const juce::File& file)
+{
+    const auto seconds = r.plan.holdSeconds + r.plan.tailSeconds;
+    juce::Image image (juce::Image::RGB, 1100, 460, true);
     {
-        std::cerr << "korvan_render_presets: " << message << std::endl;
-        std::_Exit (1); // JUCE's singletons must not be torn down from here
+        juce::Graphics g (image);
+        g.fillAll (Spectrogram::background);
+        g.setColour (Spectrogram::text);
+        g.setFont (latoFont (24.0f));
+        g.drawText (BinaryData::getNamedResourceOriginalFilename ((r.name + "_kvprst").toRawUTF8()), 70, 12, 700, 30, juce::Justification::left);
+        g.setColour (Spectrogram::dimText);
+        g.setFont (latoFont (15.0f));
+        g.drawText (describe (r) + "  velocity " + juce::String (PresetAudition::velocity) + ", released at "
+                        + juce::String (r.plan.holdSeconds, 1) + " s",
+                    70,
+                    40,
+                    900,
+                    20,
+                    juce::Justification::left);
+    }
+    Spectrogram::draw (image, { 70, 70, 1010, 350 }, { &r.take.audio, r.take.rate, seconds, r.plan.holdSeconds }, latoFont (13.0f), true);
+    writePng (image, file);
+}
+
+juce::Image contactSheet (const std::vector<Rendered>& all, int columns, const juce::String& title)
+{
+    const auto rows = ((int) all.size() + columns - 1) / columns;
+    const auto tileHeight = spectrumHeight + labelHeight;
+    const auto width = gap + columns * (tileWidth + gap);
+    const auto height = headerHeight + rows * (tileHeight + gap) + gap;
+
+    juce::Image sheet (juce::Image::RGB, width, height, true);
+    {
+        juce::Graphics g (sheet);
+        g.fillAll (Spectrogram::background);
+        g.setColour (Spectrogram::text);
+        g.setFont (latoFont (30.0f));
+        g.drawText (title, gap, 14, 800, 36, juce::Justification::left);
+        g.setColour (Spectrogram::dimText);
+        g.setFont (latoFont (15.0f));
+        g.drawText ("One note at velocity 100 through the processor with its effects, 48 kHz. Spectrogram 30 Hz to 20 kHz "
+                    "over 8 s; white line: level, -72 to 0 dBFS; dashed line: key released.",
+                    gap,
+                    52,
+                    width - 2 * gap,
+                    20,
+                    juce::Justification::left);
+        juce::StringArray notes;
+        for (auto kind : PresetAudition::allKinds)
+            notes.add (juce::String (PresetAudition::nameOf (kind)) + " " + PresetAudition::noteName (PresetAudition::planFor (kind).note));
+        g.drawText ("Notes: " + notes.joinIntoString (", ") + ". A red name breaks a bound.",
+                    gap,
+                    72,
+                    width - 2 * gap,
+                    20,
+                    juce::Justification::left);
     }
 
-    juce::Font latoFont (float height)
+    for (size_t i = 0; i < all.size(); ++i)
     {
-        static const auto lato = juce::Typeface::createSystemTypefaceFor (BinaryData::Lato_ttf, (size_t) BinaryData::Lato_ttfSize);
-        juce::Font font (lato);
-        font.setHeight (height);
-        return font;
-    }
+        const auto& r = all[i];
+        const auto x = gap + (int) (i % (size_t) columns) * (tileWidth + gap);
+        const auto y = headerHeight + (int) (i / (size_t) columns) * (tileHeight + gap);
 
-    void writePng (const juce::Image& image, const juce::File& file)
-    {
-        file.deleteFile();
-        juce::FileOutputStream out (file);
-        juce::PNGImageFormat png;
-        if (! out.openedOk() || ! png.writeImageToStream (image, out))
-            fail ("cannot write " + file.getFullPathName());
-    }
-
-    void writeWav (const juce::AudioBuffer<float>& audio, const juce::File& file)
-    {
-        file.deleteFile();
-        auto out = std::make_unique<juce::FileOutputStream> (file);
-        if (! out->openedOk())
-            fail ("cannot write " + file.getFullPathName());
-        juce::WavAudioFormat wav;
-        std::unique_ptr<juce::AudioFormatWriter> writer (wav.createWriterFor (out.get(), PresetAudition::sampleRate, 2, 24, {}, 0));
-        if (writer == nullptr)
-            fail ("no WAV writer for " + file.getFullPathName());
-        out.release(); // the writer owns the stream now
-        writer->writeFromAudioSampleBuffer (audio, 0, audio.getNumSamples());
-    }
-
-    juce::String describe (const Rendered& r)
-    {
-        return juce::String (PresetAudition::nameOf (r.kind)) + "  " + PresetAudition::noteName (r.plan.note) + "  "
-               + juce::String (r.measures.peakDb, 1) + " dBFS";
-    }
-
-    juce::StringArray brokenBounds (PresetAudition::Kind kind, const PresetAudition::Measures& m)
-    {
-        using namespace PresetAudition;
-        juce::StringArray broken;
-        if (! m.finite)
-            broken.add ("not finite");
-        if (m.peakDb < minPeakDb || m.peakDb > maxPeakDb)
-            broken.add ("peak " + juce::String (m.peakDb, 1) + " dBFS");
-        if (m.dcDb > maxDcDb)
-            broken.add ("DC " + juce::String (m.dcDb, 1) + " dBFS");
-        if (mustDecay (kind) && m.decayAt1_5sDb > -minDecayDb)
-            broken.add ("only " + juce::String (-m.decayAt1_5sDb, 1) + " dB down at 1.5 s");
-        if (mustSustain (kind) && m.levelAt2sDb < -maxSustainDropDb)
-            broken.add (juce::String (-m.levelAt2sDb, 1) + " dB down at 2 s");
-        return broken;
-    }
-
-    void writeSpectrogram (const Rendered& r, const juce::File& file)
-    {
-        const auto seconds = r.plan.holdSeconds + r.plan.tailSeconds;
-        juce::Image image (juce::Image::RGB, 1100, 460, true);
-        {
-            juce::Graphics g (image);
-            g.fillAll (Spectrogram::background);
-            g.setColour (Spectrogram::text);
-            g.setFont (latoFont (24.0f));
-            g.drawText (BinaryData::getNamedResourceOriginalFilename ((r.name + "_kvprst").toRawUTF8()), 70, 12, 700, 30, juce::Justification::left);
-            g.setColour (Spectrogram::dimText);
-            g.setFont (latoFont (15.0f));
-            g.drawText (describe (r) + "  velocity " + juce::String (PresetAudition::velocity) + ", released at "
-                            + juce::String (r.plan.holdSeconds, 1) + " s",
-                        70, 40, 900, 20, juce::Justification::left);
-        }
-        Spectrogram::draw (image, { 70, 70, 1010, 350 }, { &r.take.audio, r.take.rate, seconds, r.plan.holdSeconds }, latoFont (13.0f), true);
-        writePng (image, file);
-    }
-
-    juce::Image contactSheet (const std::vector<Rendered>& all, int columns, const juce::String& title)
-    {
-        const auto rows = ((int) all.size() + columns - 1) / columns;
-        const auto tileHeight = spectrumHeight + labelHeight;
-        const auto width = gap + columns * (tileWidth + gap);
-        const auto height = headerHeight + rows * (tileHeight + gap) + gap;
-
-        juce::Image sheet (juce::Image::RGB, width, height, true);
         {
             juce::Graphics g (sheet);
-            g.fillAll (Spectrogram::background);
-            g.setColour (Spectrogram::text);
-            g.setFont (latoFont (30.0f));
-            g.drawText (title, gap, 14, 800, 36, juce::Justification::left);
+            g.setColour (Spectrogram::panel);
+            g.fillRect (x, y, tileWidth, tileHeight);
+            g.setColour (r.broken.isEmpty() ? Spectrogram::text : juce::Colours::red);
+            g.setFont (latoFont (16.0f));
+            const juce::String fileName (BinaryData::getNamedResourceOriginalFilename ((r.name + "_kvprst").toRawUTF8()));
+            g.drawText (fileName.dropLastCharacters (7), x + 6, y + 2, tileWidth - 12, 18, juce::Justification::left);
             g.setColour (Spectrogram::dimText);
-            g.setFont (latoFont (15.0f));
-            g.drawText ("One note at velocity 100 through the processor with its effects, 48 kHz. Spectrogram 30 Hz to 20 kHz "
-                        "over 8 s; white line: level, -72 to 0 dBFS; dashed line: key released.",
-                        gap, 52, width - 2 * gap, 20, juce::Justification::left);
-            juce::StringArray notes;
-            for (auto kind : PresetAudition::allKinds)
-                notes.add (juce::String (PresetAudition::nameOf (kind)) + " " + PresetAudition::noteName (PresetAudition::planFor (kind).note));
-            g.drawText ("Notes: " + notes.joinIntoString (", ") + ". A red name breaks a bound.",
-                        gap, 72, width - 2 * gap, 20, juce::Justification::left);
+            g.setFont (latoFont (12.0f));
+            g.drawText (describe (r), x + 6, y + 19, tileWidth - 12, 14, juce::Justification::left);
         }
-
-        for (size_t i = 0; i < all.size(); ++i)
-        {
-            const auto& r = all[i];
-            const auto x = gap + (int) (i % (size_t) columns) * (tileWidth + gap);
-            const auto y = headerHeight + (int) (i / (size_t) columns) * (tileHeight + gap);
-
-            {
-                juce::Graphics g (sheet);
-                g.setColour (Spectrogram::panel);
-                g.fillRect (x, y, tileWidth, tileHeight);
-                g.setColour (r.broken.isEmpty() ? Spectrogram::text : juce::Colours::red);
-                g.setFont (latoFont (16.0f));
-                const juce::String fileName (BinaryData::getNamedResourceOriginalFilename ((r.name + "_kvprst").toRawUTF8()));
-                g.drawText (fileName.dropLastCharacters (7), x + 6, y + 2, tileWidth - 12, 18, juce::Justification::left);
-                g.setColour (Spectrogram::dimText);
-                g.setFont (latoFont (12.0f));
-                g.drawText (describe (r), x + 6, y + 19, tileWidth - 12, 14, juce::Justification::left);
-            }
-            Spectrogram::draw (sheet, { x, y + labelHeight, tileWidth, spectrumHeight }, { &r.take.audio, r.take.rate, sheetSeconds, r.plan.holdSeconds }, latoFont (11.0f), false);
-        }
-        return sheet;
+        Spectrogram::draw (sheet, { x, y + labelHeight, tileWidth, spectrumHeight }, { &r.take.audio, r.take.rate, sheetSeconds, r.plan.holdSeconds }, latoFont (11.0f), false);
     }
+    return sheet;
+}
 } // namespace
 
 int main (int argc, char* argv[])
@@ -216,16 +228,15 @@ int main (int argc, char* argv[])
     }
 
     // Grouped by what the sounds are for, in the category browser's order.
-    std::stable_sort (all.begin(), all.end(), [] (const Rendered& a, const Rendered& b) { return a.kind < b.kind; });
+    std::stable_sort (all.begin(), all.end(), [] (const Rendered& a, const Rendered& b)
+                      { return a.kind < b.kind; });
 
     int broken = 0;
     std::printf ("%-22s %-10s %-4s %8s %8s %9s %9s %8s\n", "preset", "kind", "note", "peak dB", "DC dB", "@1.5s dB", "@2s dB", "soft dB");
     for (const auto& r : all)
     {
         const auto& m = r.measures;
-        std::printf ("%-22s %-10s %-4s %8.1f %8.1f %9.1f %9.1f %8.1f  %s\n", r.name.toRawUTF8(), PresetAudition::nameOf (r.kind),
-                     PresetAudition::noteName (r.plan.note).toRawUTF8(), m.peakDb, m.dcDb, m.decayAt1_5sDb, m.levelAt2sDb, r.softerDb,
-                     r.broken.joinIntoString (", ").toRawUTF8());
+        std::printf ("%-22s %-10s %-4s %8.1f %8.1f %9.1f %9.1f %8.1f  %s\n", r.name.toRawUTF8(), PresetAudition::nameOf (r.kind), PresetAudition::noteName (r.plan.note).toRawUTF8(), m.peakDb, m.dcDb, m.decayAt1_5sDb, m.levelAt2sDb, r.softerDb, r.broken.joinIntoString (", ").toRawUTF8());
         broken += r.broken.isEmpty() ? 0 : 1;
 
         writeWav (r.take.audio, folder.getChildFile (r.name + ".wav"));

@@ -15,7 +15,7 @@ void BubbleMessageComponent::showAt (juce::Rectangle<int> target, const juce::At
 
     mouseClickCounter = juce::Desktop::getInstance().getMouseButtonClickCounter();
 
-    if (!(removeWhenMouseClicked && isShowing()))
+    if (! (removeWhenMouseClicked && isShowing()))
         mouseClickCounter += clicksIgnored;
 
     startTimer (timerPeriodMs);

@@ -22,13 +22,13 @@ public:
     /** The overlay on a pressed key or, failing that, the key under the mouse. */
     juce::Colour overlayColour (bool isDown) const;
 
-    static inline const juce::Colour whiteKeyTop{ 0xffcccccc };
-    static inline const juce::Colour whiteKeyBottom{ 0xfff1f1f1 };
-    static inline const juce::Colour blackKeyBody{ 0xff23282c };
-    static inline const juce::Colour blackFaceTop{ 0xff272c30 };
-    static inline const juce::Colour blackFaceMiddle{ 0xff272c32 };
-    static inline const juce::Colour blackFaceBottom{ 0xff363b41 };
-    static inline const juce::Colour keyOutline{ 0xff181c20 };
+    static inline const juce::Colour whiteKeyTop { 0xffcccccc };
+    static inline const juce::Colour whiteKeyBottom { 0xfff1f1f1 };
+    static inline const juce::Colour blackKeyBody { 0xff23282c };
+    static inline const juce::Colour blackFaceTop { 0xff272c30 };
+    static inline const juce::Colour blackFaceMiddle { 0xff272c32 };
+    static inline const juce::Colour blackFaceBottom { 0xff363b41 };
+    static inline const juce::Colour keyOutline { 0xff181c20 };
 
     /** The key width at which every size below is drawn as written. */
     static constexpr float designKeyWidth = 25.0f;

@@ -10,8 +10,8 @@
 namespace
 {
 // Hover and press shades of the operator and preset buttons.
-const juce::Colour hoverShade{ 0x14ffffff };
-const juce::Colour pressShade{ 0x26ffffff };
+const juce::Colour hoverShade { 0x14ffffff };
+const juce::Colour pressShade { 0x26ffffff };
 
 constexpr float buttonFontHeight = 19.8f;
 constexpr float messageBoxButtonFontHeight = 13.0f;
@@ -86,7 +86,7 @@ void CustomLAF::drawButtonBackground (juce::Graphics& g, juce::Button& button, c
     if (isOperatorButtonText (text))
     {
         // The six buttons form one segmented bar, rounded only at its two ends.
-        if (!isHighlighted && !isDown)
+        if (! isHighlighted && ! isDown)
             return;
 
         const auto first = text == "1";
@@ -102,7 +102,7 @@ void CustomLAF::drawButtonBackground (juce::Graphics& g, juce::Button& button, c
 
     if (hasProperty (button, Properties::presetButton))
     {
-        if (!isHighlighted && !isDown && backgroundColour.getAlpha() == 0)
+        if (! isHighlighted && ! isDown && backgroundColour.getAlpha() == 0)
             return;
 
         float radius = presetButtonCornerRatio * h;
@@ -112,8 +112,8 @@ void CustomLAF::drawButtonBackground (juce::Graphics& g, juce::Button& button, c
         else if (hasProperty (button, Properties::cornerRadiusRatio))
             radius = numberProperty (button, Properties::cornerRadiusRatio, 0.0f) * h;
 
-        const auto roundLeft = !button.isConnectedOnLeft();
-        const auto roundRight = !button.isConnectedOnRight();
+        const auto roundLeft = ! button.isConnectedOnLeft();
+        const auto roundRight = ! button.isConnectedOnRight();
 
         juce::Path path;
         path.addRoundedRectangle (0.0f, 0.0f, w, h, radius, radius, roundLeft, roundRight, roundLeft, roundRight);
@@ -142,7 +142,7 @@ void CustomLAF::drawButtonText (juce::Graphics& g, juce::TextButton& button, boo
 {
     const auto operatorButton = isOperatorButtonText (button.getButtonText());
 
-    if (!operatorButton && !hasProperty (button, Properties::fontAudio))
+    if (! operatorButton && ! hasProperty (button, Properties::fontAudio))
     {
         juce::LookAndFeel_V2::drawButtonText (g, button, false, false);
         return;
@@ -234,7 +234,7 @@ void CustomLAF::drawLinearSlider (juce::Graphics& g, int x, int y, int width, in
     const auto thumbArea = juce::Rectangle<float> (2.0f * r, 2.0f * r).withCentre (thumb);
     const auto& thumbImage = vertical ? sliderThumbVerticalImage : sliderThumbHorizontalImage;
 
-    if (!thumbImage.isValid())
+    if (! thumbImage.isValid())
     {
         g.setColour (slider.findColour (juce::Slider::thumbColourId));
         g.fillEllipse (thumbArea);
@@ -263,7 +263,7 @@ const juce::Image& CustomLAF::knobImageFor (const juce::Slider& slider) const
 
 int CustomLAF::knobFrameIndex (const juce::Image& strip, float sliderPosProportional)
 {
-    if (!strip.isValid())
+    if (! strip.isValid())
         return -1;
 
     const auto frames = strip.getHeight() / strip.getWidth();

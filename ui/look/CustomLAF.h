@@ -17,18 +17,18 @@ public:
         knobType is text compared exactly, the others are numbers. */
     struct Properties
     {
-        static inline const juce::Identifier presetButton{ "presetButton" };
-        static inline const juce::Identifier cornerRadius{ "cornerRadius" };
-        static inline const juce::Identifier cornerRadiusRatio{ "cornerRadiusRatio" };
-        static inline const juce::Identifier fontScale{ "fontScale" };
-        static inline const juce::Identifier fontAudio{ "fontAudio" };
-        static inline const juce::Identifier arrowSize{ "arrowSize" };
-        static inline const juce::Identifier knobType{ "knobType" };
+        static inline const juce::Identifier presetButton { "presetButton" };
+        static inline const juce::Identifier cornerRadius { "cornerRadius" };
+        static inline const juce::Identifier cornerRadiusRatio { "cornerRadiusRatio" };
+        static inline const juce::Identifier fontScale { "fontScale" };
+        static inline const juce::Identifier fontAudio { "fontAudio" };
+        static inline const juce::Identifier arrowSize { "arrowSize" };
+        static inline const juce::Identifier knobType { "knobType" };
     };
 
     /** Values of knobType that pick a knob strip other than the plain one. */
-    static inline const juce::String carrierKnob{ "carrier" };
-    static inline const juce::String modKnob{ "mod" };
+    static inline const juce::String carrierKnob { "carrier" };
+    static inline const juce::String modKnob { "mod" };
 
     /** The design width at which scale is 1. */
     static constexpr float designWidth = 1555.0f;

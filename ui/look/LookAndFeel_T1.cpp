@@ -34,7 +34,7 @@ void LookAndFeel_T1::drawButtonBackground (juce::Graphics& g, juce::Button& butt
     if (flatOnLeft || flatOnRight || flatOnTop || flatOnBottom)
     {
         juce::Path path;
-        path.addRoundedRectangle (area.getX(), area.getY(), area.getWidth(), area.getHeight(), cornerSize, cornerSize, !(flatOnLeft || flatOnTop), !(flatOnRight || flatOnTop), !(flatOnLeft || flatOnBottom), !(flatOnRight || flatOnBottom));
+        path.addRoundedRectangle (area.getX(), area.getY(), area.getWidth(), area.getHeight(), cornerSize, cornerSize, ! (flatOnLeft || flatOnTop), ! (flatOnRight || flatOnTop), ! (flatOnLeft || flatOnBottom), ! (flatOnRight || flatOnBottom));
 
         g.fillPath (path);
         g.setColour (button.findColour (juce::ComboBox::outlineColourId));

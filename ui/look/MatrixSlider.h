@@ -11,7 +11,7 @@ public:
 
     void mouseUp (const juce::MouseEvent& e) override
     {
-        if (!e.mouseWasDraggedSinceMouseDown() && !e.mods.isPopupMenu())
+        if (! e.mouseWasDraggedSinceMouseDown() && ! e.mods.isPopupMenu())
         {
             // Only exactly 0 counts as off: any other amount switches off.
             const auto newValue = getValue() == 0.0 ? 1.0 : 0.0;

@@ -30,12 +30,12 @@ protected:
         if (overlay == nullptr)
             return;
 
-        if (nowVisible && !wasVisible)
+        if (nowVisible && ! wasVisible)
         {
             ++overlay->visibleBoxes;
             overlay->setVisible (true);
         }
-        else if (!nowVisible && wasVisible)
+        else if (! nowVisible && wasVisible)
         {
             overlay->visibleBoxes = juce::jmax (0, overlay->visibleBoxes - 1);
 

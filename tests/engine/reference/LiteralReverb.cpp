@@ -138,14 +138,14 @@ static bool prime (int n)
 void Reverb::prepare (double sr, int samplesPerBlock)
 {
     sampleRate = sr;
-    juce::dsp::ProcessSpec spec{ sampleRate, (juce::uint32) samplesPerBlock, 1 };
+    juce::dsp::ProcessSpec spec { sampleRate, (juce::uint32) samplesPerBlock, 1 };
 
     for (int i = 0; i < 12; ++i)
     {
         int n = (int) std::round ((double) baseTimes[i] * (sampleRate / 1000.0));
         if (n < 2)
             n = 2;
-        while (!prime (n))
+        while (! prime (n))
             ++n;
         delayLengths[(size_t) i] = n;
     }
@@ -216,7 +216,7 @@ void Reverb::updateParameters()
     float diff = std::fabs (target - current);
     bool same = diff <= std::numeric_limits<float>::min()
                 || diff <= std::numeric_limits<float>::epsilon() * std::max (std::fabs (target), std::fabs (current));
-    if (!same)
+    if (! same)
         inputGain.setTargetValue (target);
 
     float x = s[10] * 0.845f;

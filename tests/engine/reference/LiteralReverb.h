@@ -57,26 +57,26 @@ public:
     void reset();
 
     double sampleRate = 44100.0;
-    juce::SmoothedValue<float> inputGain{ 1.0f };
-    std::array<float, 12> tapGains{};
-    std::array<int, 12> delayLengths{};
+    juce::SmoothedValue<float> inputGain { 1.0f };
+    std::array<float, 12> tapGains {};
+    std::array<int, 12> delayLengths {};
     std::array<FirstOrderFilter, 12> dampingFilters;
     FirstOrderFilter toneFilter;
     std::array<std::vector<float>, 12> lineBuffers;
-    std::array<int, 12> writeIndices{};
+    std::array<int, 12> writeIndices {};
     std::array<Allpass, 12> lineAllpasses;
     std::array<Allpass, 4> diffusers;
-    std::array<float, 12> lfoPhaseA{};
-    std::array<float, 12> lfoPhaseB{};
-    std::array<float, 12> lfoRates{};
+    std::array<float, 12> lfoPhaseA {};
+    std::array<float, 12> lfoPhaseB {};
+    std::array<float, 12> lfoRates {};
     std::vector<float> outputDelayBuffer;
     int outputDelayWriteIndex = 0;
     int outputDelaySamples = 0;
-    std::array<float, 12> lineOutputs{};
+    std::array<float, 12> lineOutputs {};
     std::array<std::atomic<float>, 12> parameters;
-    std::array<float, 13> snapshot{};
+    std::array<float, 13> snapshot {};
     juce::dsp::StateVariableTPTFilter<float> lowCut;
     juce::dsp::StateVariableTPTFilter<float> highCut;
-    std::atomic<bool> parametersChanged{ true };
+    std::atomic<bool> parametersChanged { true };
 };
 } // namespace literal

@@ -6,7 +6,7 @@
 
 void ReferenceVoice::renderNextBlock (juce::AudioBuffer<float>& outputBuffer, int startSample, int numSamples)
 {
-    if (!isVoiceActive())
+    if (! isVoiceActive())
         return;
 
     if (getSampleRate() <= 0.0)

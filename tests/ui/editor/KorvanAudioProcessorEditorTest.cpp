@@ -39,7 +39,7 @@ bool pumpUntil (const std::function<bool()>& condition, int timeoutMs = 3000)
 {
     const auto end = juce::Time::getMillisecondCounter() + (juce::uint32) timeoutMs;
 
-    while (!condition())
+    while (! condition())
     {
         if (juce::Time::getMillisecondCounter() > end)
             return false;

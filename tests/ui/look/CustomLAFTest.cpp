@@ -147,7 +147,7 @@ TEST (CustomLAF, ButtonFontsFollowScaleFontScaleAndMessageBoxes)
 
         const auto font = laf.getTextButtonFont (*button, 99);
         EXPECT_NEAR (font.getHeight(), c.height, 1.0e-4f);
-        EXPECT_EQ (!isPlainFont (font), c.icon) << font.getTypefaceName();
+        EXPECT_EQ (! isPlainFont (font), c.icon) << font.getTypefaceName();
     }
 }
 
@@ -229,7 +229,7 @@ TEST (CustomLAF, OperatorButtonsFormOneSegmentedBar)
         laf.drawButtonBackground (drawing.g, button, grey, c.highlighted, c.down);
         auto& fills = drawing.context.fills;
 
-        if (!c.shade)
+        if (! c.shade)
         {
             EXPECT_TRUE (fills.empty());
             continue;
@@ -241,10 +241,10 @@ TEST (CustomLAF, OperatorButtonsFormOneSegmentedBar)
         const auto& path = fills[0].path;
         EXPECT_EQ (path.getBounds(), juce::Rectangle<float> (0, 0, 80, 40));
         // The corner radius is half the height: (3, 3) lies outside a curved corner.
-        EXPECT_EQ (path.contains (3.0f, 3.0f), !c.leftCurved);
-        EXPECT_EQ (path.contains (3.0f, 37.0f), !c.leftCurved);
-        EXPECT_EQ (path.contains (77.0f, 3.0f), !c.rightCurved);
-        EXPECT_EQ (path.contains (77.0f, 37.0f), !c.rightCurved);
+        EXPECT_EQ (path.contains (3.0f, 3.0f), ! c.leftCurved);
+        EXPECT_EQ (path.contains (3.0f, 37.0f), ! c.leftCurved);
+        EXPECT_EQ (path.contains (77.0f, 3.0f), ! c.rightCurved);
+        EXPECT_EQ (path.contains (77.0f, 37.0f), ! c.rightCurved);
     }
 
     // Near misses are ordinary buttons: the base draws them, with its outline, even when idle.
@@ -305,7 +305,7 @@ TEST (CustomLAF, PresetButtonsCountByPresenceWithRadiusFromProperties)
         laf.drawButtonBackground (drawing.g, button, c.background, c.highlighted, c.down);
         auto& fills = drawing.context.fills;
 
-        if (!c.colour)
+        if (! c.colour)
         {
             EXPECT_TRUE (fills.empty());
             continue;
@@ -323,10 +323,10 @@ TEST (CustomLAF, PresetButtonsCountByPresenceWithRadiusFromProperties)
         }
 
         const auto probe = 0.25f * juce::jmax (c.radius, 4.0f);
-        EXPECT_EQ (path.contains (probe, probe), !c.leftCurved);
-        EXPECT_EQ (path.contains (probe, 40.0f - probe), !c.leftCurved);
-        EXPECT_EQ (path.contains (100.0f - probe, probe), !c.rightCurved);
-        EXPECT_EQ (path.contains (100.0f - probe, 40.0f - probe), !c.rightCurved);
+        EXPECT_EQ (path.contains (probe, probe), ! c.leftCurved);
+        EXPECT_EQ (path.contains (probe, 40.0f - probe), ! c.leftCurved);
+        EXPECT_EQ (path.contains (100.0f - probe, probe), ! c.rightCurved);
+        EXPECT_EQ (path.contains (100.0f - probe, 40.0f - probe), ! c.rightCurved);
     }
 }
 

@@ -299,8 +299,8 @@ TEST (AdsrLookAndFeel, KnobAreaNarrowerAndTallerTextBoxUnchanged)
 
     const Case cases[] = {
         { 110, 120, 11, 6 }, // u = 2
-        { 55, 100, 6, 3 },   // u = 1: 5.6 rounds to 6
-        { 82, 100, 8, 4 },   // u = 1.49: 8.35 and 4.47
+        { 55, 100, 6, 3 }, // u = 1: 5.6 rounds to 6
+        { 82, 100, 8, 4 }, // u = 1.49: 8.35 and 4.47
         { 25, 40, 3, 1 },
     };
 

@@ -16,7 +16,7 @@ bool pumpUntil (const std::function<bool()>& condition, int timeoutMs = 3000)
 {
     const auto end = juce::Time::getMillisecondCounter() + (juce::uint32) timeoutMs;
 
-    while (!condition())
+    while (! condition())
     {
         if (juce::Time::getMillisecondCounter() > end)
             return false;
@@ -281,7 +281,7 @@ TEST (TransparentLabelInWindow, EditorHasNoBackgroundNorOutline)
     Window w;
     ASSERT_TRUE (w.focusable);
     w.slider.setColour (juce::Slider::textBoxTextColourId, juce::Colour (0xff445566));
-    w.slider.setLookAndFeel (&w.look);                                         // rebuild the text box with the slider's colour
+    w.slider.setLookAndFeel (&w.look); // rebuild the text box with the slider's colour
     w.editor.setColour (juce::Label::textColourId, juce::Colour (0xffff00ff)); // a parent's colour is not inherited
 
     auto* label = dynamic_cast<TransparentLabel*> (w.slider.getChildComponent (0));

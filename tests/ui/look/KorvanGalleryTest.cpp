@@ -199,7 +199,7 @@ struct Stage : juce::Component
     juce::OwnedArray<tarn::FocusDelegatingSlider> envelopeSliders;
     tarn::FocusDelegatingSlider glide;
     juce::MidiKeyboardState keyboardState;
-    CustomKeyboardComponent keyboard{ keyboardState, juce::KeyboardComponentBase::horizontalKeyboard };
+    CustomKeyboardComponent keyboard { keyboardState, juce::KeyboardComponentBase::horizontalKeyboard };
 };
 
 // The desktop window of the open popup menu, if one is showing.

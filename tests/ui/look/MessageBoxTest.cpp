@@ -153,7 +153,7 @@ TEST (MessageBox, DeletesButtonsThenContentEachFromLastToFirst)
         box.addButton (new Recorder ("button 2", deleted));
     }
 
-    const std::vector<juce::String> expected{ "button 2", "button 1", "content 2", "content 1" };
+    const std::vector<juce::String> expected { "button 2", "button 1", "content 2", "content 1" };
     EXPECT_EQ (deleted, expected);
 }
 

@@ -57,7 +57,7 @@ public:
 
     void restoreState() override
     {
-        if (!fillStack.empty())
+        if (! fillStack.empty())
         {
             currentFill = fillStack.back();
             fillStack.pop_back();
