@@ -17,9 +17,10 @@ if [ -n "${missing:-}" ]; then
     sudo=""; [ "$(id -u)" -ne 0 ] && sudo="sudo"
     DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -q --no-install-recommends $missing
 fi
-./tools/build.sh --target korvan_core_Standalone
+. tools/app-env.sh
+./tools/build.sh --target "$KORVAN_APP_TARGET"
 
-app="$PWD/${KORVAN_BUILD_DIR:-build}/korvan_core_artefacts/Release/Standalone/Korvan"
+app="$KORVAN_APP"
 
 export HOME="$(mktemp -d /tmp/korvan-app-check-XXXXXX)"
 export XDG_RUNTIME_DIR="$HOME/run"

@@ -4,7 +4,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 
 ./tools/setup.sh
-./tools/build.sh --target korvan_core_Standalone
+. tools/app-env.sh
+./tools/build.sh --target "$KORVAN_APP_TARGET"
 
-build_dir="${KORVAN_BUILD_DIR:-build}"
-exec "$build_dir/korvan_core_artefacts/Release/Standalone/Korvan" "$@"
+exec "$KORVAN_APP" "$@"

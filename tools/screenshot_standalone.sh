@@ -9,9 +9,10 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 
 build_dir="${KORVAN_BUILD_DIR:-build}"
-./tools/build.sh --target korvan_core_Standalone
+. tools/app-env.sh
+./tools/build.sh --target "$KORVAN_APP_TARGET"
 
-app="$PWD/$build_dir/korvan_core_artefacts/Release/Standalone/Korvan"
+app="$KORVAN_APP"
 output="$PWD/docs/korvan-standalone.png"
 
 display_number=$(( 500 + RANDOM % 400 ))
