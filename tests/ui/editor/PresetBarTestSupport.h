@@ -1,0 +1,95 @@
+#pragma once
+
+// Drives the preset bar and the category browser the way a user does: presses and keys go in
+// through the window's peer, so JUCE finds the component under the mouse, asks hitTest and
+// routes the keys to the focused component exactly as for real input.
+
+#include <juce_gui_basics/juce_gui_basics.h>
+
+#include <functional>
+
+namespace korvan::test
+{
+inline bool pumpUntil (const std::function<bool()>& condition, int timeoutMs = 3000)
+{
+    const auto end = juce::Time::getMillisecondCounter() + (juce::uint32) timeoutMs;
+
+    while (! condition())
+    {
+        if (juce::Time::getMillisecondCounter() > end)
+            return false;
+
+        juce::MessageManager::getInstance()->runDispatchLoopUntil (10);
+    }
+
+    return true;
+}
+
+inline void pump (int ms = 50) { juce::MessageManager::getInstance()->runDispatchLoopUntil (ms); }
+
+/** A left-button press and release at a point of a component that is on the desktop or inside
+    a component that is. */
+inline void clickAt (juce::Component& component, juce::Point<int> position)
+{
+    auto* peer = component.getPeer();
+    if (peer == nullptr)
+        return;
+
+    static juce::int64 time = juce::Time::currentTimeMillis();
+    time += 1000; // never a double click
+
+    const auto inPeer = peer->getComponent().getLocalPoint (&component, position).toFloat();
+    using Source = juce::MouseInputSource;
+    peer->handleMouseEvent (Source::InputSourceType::mouse, inPeer, juce::ModifierKeys (juce::ModifierKeys::leftButtonModifier), Source::defaultPressure, Source::defaultOrientation, time);
+    peer->handleMouseEvent (Source::InputSourceType::mouse, inPeer, juce::ModifierKeys(), Source::defaultPressure, Source::defaultOrientation, time + 50);
+    pump (30);
+}
+
+inline void clickOn (juce::Component& component) { clickAt (component, component.getLocalBounds().getCentre()); }
+
+/** A key press delivered to whatever has the keyboard focus in the component's window. */
+inline bool pressKey (juce::Component& component, const juce::KeyPress& key)
+{
+    auto* peer = component.getPeer();
+    return peer != nullptr && peer->handleKeyPress (key);
+}
+
+/** A window with JUCE's own title bar, its close and minimise buttons and a button of its own
+    in the title bar, the way the standalone app frames the editor. It owns its content and
+    deletes it first, as the app's window deletes the editor. */
+class TitledWindow final : public juce::DocumentWindow
+{
+public:
+    explicit TitledWindow (juce::Component* contentToOwn)
+        : juce::DocumentWindow ("Korvan", juce::Colours::darkgrey, juce::DocumentWindow::minimiseButton | juce::DocumentWindow::closeButton, false)
+    {
+        setUsingNativeTitleBar (false);
+        setTitleBarHeight (26);
+        juce::Component::addAndMakeVisible (optionsButton);
+        optionsButton.setTriggeredOnMouseDown (true);
+        optionsButton.onClick = [this]
+        { ++optionsClicks; };
+        setContentOwned (contentToOwn, true);
+        addToDesktop();
+        setTopLeftPosition (40, 40);
+        setVisible (true);
+        toFront (true);
+    }
+
+    ~TitledWindow() override { clearContentComponent(); }
+
+    void resized() override
+    {
+        juce::DocumentWindow::resized();
+        optionsButton.setBounds (8, 6, 60, getTitleBarHeight() - 8);
+    }
+
+    void closeButtonPressed() override { ++closeClicks; }
+
+    juce::Button* closeButton() { return getCloseButton(); }
+
+    juce::TextButton optionsButton { "Options" };
+    int optionsClicks = 0;
+    int closeClicks = 0;
+};
+} // namespace korvan::test
