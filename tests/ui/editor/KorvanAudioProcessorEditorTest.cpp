@@ -1,6 +1,5 @@
-#include "ui/editor/KorvanAudioProcessorEditor.h"
+#include "EditorTestSupport.h"
 
-#include "processor/KorvanAudioProcessor.h"
 #include "ui/look/FocusDelegatingSlider.h"
 
 #include <gtest/gtest.h>
@@ -8,47 +7,13 @@
 #include <functional>
 #include <optional>
 
+using korvan::test::EditorFixture;
+using korvan::test::pumpUntil;
+
 namespace
 {
-// The editor the processor makes, deleted the way JUCE's window deletes it.
-struct EditorFixture
-{
-    EditorFixture()
-    {
-        editor.reset (dynamic_cast<KorvanAudioProcessorEditor*> (processor.createEditor()));
-    }
-
-    ~EditorFixture() { deleteEditor(); }
-
-    void deleteEditor()
-    {
-        if (editor != nullptr)
-        {
-            processor.editorBeingDeleted (editor.get());
-            editor.reset();
-        }
-    }
-
-    KorvanAudioProcessor processor;
-    std::unique_ptr<KorvanAudioProcessorEditor> editor;
-};
-
 juce::String plainTypefaceName() { return juce::Font (14.0f).getTypefacePtr()->getName(); }
 
-bool pumpUntil (const std::function<bool()>& condition, int timeoutMs = 3000)
-{
-    const auto end = juce::Time::getMillisecondCounter() + (juce::uint32) timeoutMs;
-
-    while (! condition())
-    {
-        if (juce::Time::getMillisecondCounter() > end)
-            return false;
-
-        juce::MessageManager::getInstance()->runDispatchLoopUntil (10);
-    }
-
-    return true;
-}
 } // namespace
 
 TEST (KorvanAudioProcessorEditor, DrawsInKorvansLookAndMakesItTheDefaultWhileItLives)
@@ -103,9 +68,9 @@ TEST (KorvanAudioProcessorEditor, KeyboardIsKorvansAndTheFocusTarget)
     }
 
     // The keyboard plays on the processor's keyboard state.
-    f.processor.keyboardState.noteOn (1, 64, 1.0f);
-    EXPECT_TRUE (f.processor.keyboardState.isNoteOn (1, 64));
-    f.processor.keyboardState.allNotesOff (1);
+    f.processor->keyboardState.noteOn (1, 64, 1.0f);
+    EXPECT_TRUE (f.processor->keyboardState.isNoteOn (1, 64));
+    f.processor->keyboardState.allNotesOff (1);
 }
 
 TEST (KorvanAudioProcessorEditor, ScaleAndKeyWidthFollowTheWidth)
@@ -192,7 +157,8 @@ TEST (KorvanAudioProcessorEditor, OpensAtTheStoredSizeWithinItsLimitsAndStoresIt
 
     for (const auto& c : cases)
     {
-        KorvanAudioProcessor processor;
+        auto owned = EditorFixture::makeProcessor();
+        auto& processor = *owned;
         if (c.stored)
         {
             processor.settingsFile.setValue ("WindowWidth", c.stored->x);
