@@ -135,11 +135,14 @@ std::unique_ptr<KorvanAudioProcessorEditor::SliderAttachment> KorvanAudioProcess
 {
     auto attachment = std::make_unique<SliderAttachment> (audioProcessor.apvts, parameterID, slider);
 
-    // Typed text that reads as no number ("nan", "inf") leaves the value where it was, so the
-    // parameter never receives it.
+    // Typed text that reads as no finite number ("nan", "inf", "1e99") leaves the value where it
+    // was: the parameter's own conversion would pass it on (and JUCE asserts on it).
     slider.valueFromTextFunction = [&slider, fromText = std::move (slider.valueFromTextFunction)] (const juce::String& text)
     {
-        const auto value = fromText != nullptr ? fromText (text) : text.getDoubleValue();
+        if (! std::isfinite (ParameterText::textToNumber (text)) || fromText == nullptr)
+            return slider.getValue();
+
+        const auto value = fromText (text);
         return std::isfinite (value) ? value : slider.getValue();
     };
 
