@@ -354,7 +354,19 @@ void KorvanAudioProcessorEditor::randomizePreset()
 void KorvanAudioProcessorEditor::paint (juce::Graphics& g)
 {
     g.fillAll (juce::Colours::black);
-    g.drawImage (backgroundImage, getLocalBounds().toFloat(), juce::RectanglePlacement::stretchToFit);
+
+    if (backgroundImage.isValid())
+        g.drawImageAt (backgroundAt (getWidth(), getHeight()), 0, 0);
+}
+
+const juce::Image& KorvanAudioProcessorEditor::backgroundAt (int width, int height)
+{
+    // Scaling the 3077 x 2000 artwork takes most of a frame: it is done once per size, and each
+    // paint only copies the result.
+    if (scaledBackgroundImage.getWidth() != width || scaledBackgroundImage.getHeight() != height)
+        scaledBackgroundImage = backgroundImage.rescaled (juce::jmax (1, width), juce::jmax (1, height), juce::Graphics::highResamplingQuality);
+
+    return scaledBackgroundImage;
 }
 
 void KorvanAudioProcessorEditor::paintOverChildren (juce::Graphics&)

@@ -152,5 +152,9 @@ private:
     std::unique_ptr<ComboBoxAttachment> attach (juce::ComboBox&, const juce::String& parameterID);
     void followMode();
 
+    /** The background artwork stretched to a size, scaled once per size. */
+    const juce::Image& backgroundAt (int width, int height);
+    juce::Image scaledBackgroundImage;
+
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (KorvanAudioProcessorEditor)
 };
