@@ -103,7 +103,10 @@ private:
     // which the browser lets through, or another window.
     struct OutsidePressWatcher : public juce::MouseListener
     {
-        explicit OutsidePressWatcher (CategoryBrowser& b) : browser (b) {}
+        explicit OutsidePressWatcher (CategoryBrowser& b)
+            : browser (b)
+        {
+        }
         void mouseDown (const juce::MouseEvent&) override;
         CategoryBrowser& browser;
     };

@@ -16,6 +16,8 @@ const char* const windowHeightKey = "WindowHeight";
 // constants the face was tuned with.
 constexpr float comboArrowSize = 10.745f;
 constexpr float randomizeFontScale = 1.8f;
+constexpr float presetStepFontScale = 1.2f;
+constexpr float presetFileFontScale = 1.5f;
 
 constexpr int initialTextBoxWidth = 50;
 constexpr int initialTextBoxHeight = 20;
@@ -50,6 +52,7 @@ KorvanAudioProcessorEditor::KorvanAudioProcessorEditor (KorvanAudioProcessor& p)
     , audioProcessor (p)
     , adsrVisualizer (p.apvts)
     , keyboardComponent (p.keyboardState, juce::MidiKeyboardComponent::horizontalKeyboard)
+    , presetPanel (p.presetManager)
 {
     // The whole application draws in Korvan's look while an editor lives: the window's title
     // bar, menus, dialogs and alert windows too. Fonts resolved before keep their typeface
@@ -87,8 +90,19 @@ KorvanAudioProcessorEditor::KorvanAudioProcessorEditor (KorvanAudioProcessor& p)
     aboutBubble.setColour (juce::BubbleComponent::backgroundColourId, LookColours::panel);
 
     addAndMakeVisible (presetPanel);
-
+    auto& bar = presetPanel;
+    for (auto* button : { &bar.previousButton, &bar.nextButton, &bar.saveButton, &bar.loadButton })
+    {
+        button->setColour (juce::TextButton::buttonColourId, juce::Colours::transparentBlack);
+        const auto steps = button == &bar.previousButton || button == &bar.nextButton;
+        button->getProperties().set (CustomLAF::Properties::fontScale, (double) (steps ? presetStepFontScale : presetFileFontScale));
+        button->getProperties().set (CustomLAF::Properties::presetButton, true);
+    }
+    bar.presetList.getProperties().set (CustomLAF::Properties::arrowSize, (double) comboArrowSize);
     modeBox.getProperties().set (CustomLAF::Properties::arrowSize, (double) comboArrowSize);
+    bar.previousButton.setButtonText ({});
+    bar.nextButton.setButtonText ({});
+    bar.setUseCategoryBrowser (true);
 
     randomizeButton.setButtonText (fontaudio::Random1dice);
     randomizeButton.onClick = [this]
@@ -421,7 +435,7 @@ void KorvanAudioProcessorEditor::resized()
 
     place (logoButton, { 44.8f, 36.9f, 53.6f, 53.6f });
     place (randomizeButton, { 486.0f, 34.45f, 61.0f, 60.0f });
-    place (presetPanel, { 564.0f, 30.0f, 630.0f, 70.0f });
+    presetPanel.placeInEditor (getWidth(), getHeight());
 
     masterLabel.setVisible (false);
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ui/editor/AdsrVisualizer.h"
+#include "ui/editor/PresetPanel.h"
 #include "ui/look/AdsrLookAndFeel.h"
 #include "ui/look/BubbleMessageComponent.h"
 #include "ui/look/CustomKeyboardComponent.h"
@@ -137,7 +138,7 @@ public:
 
     tarn::BubbleMessageComponent aboutBubble;
     juce::ImageButton logoButton;
-    juce::Component presetPanel;
+    tarn::PresetPanel presetPanel;
     juce::TextButton randomizeButton;
     juce::Component updateChecker;
 

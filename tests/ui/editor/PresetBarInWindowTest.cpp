@@ -31,7 +31,6 @@ struct Content : juce::Component
 
 struct WindowFixture
 {
-
     bool windowHasFocus()
     {
         return pumpUntil ([this]

@@ -4,28 +4,15 @@
 // through the window's peer, so JUCE finds the component under the mouse, asks hitTest and
 // routes the keys to the focused component exactly as for real input.
 
+#include "EditorTestSupport.h"
+
 #include <juce_gui_basics/juce_gui_basics.h>
 
 #include <functional>
 
 namespace korvan::test
 {
-inline bool pumpUntil (const std::function<bool()>& condition, int timeoutMs = 3000)
-{
-    const auto end = juce::Time::getMillisecondCounter() + (juce::uint32) timeoutMs;
-
-    while (! condition())
-    {
-        if (juce::Time::getMillisecondCounter() > end)
-            return false;
-
-        juce::MessageManager::getInstance()->runDispatchLoopUntil (10);
-    }
-
-    return true;
-}
-
-inline void pump (int ms = 50) { juce::MessageManager::getInstance()->runDispatchLoopUntil (ms); }
+inline void pump (int ms = 50) { pumpMessages (ms); }
 
 /** A left-button press and release at a point of a component that is on the desktop or inside
     a component that is. */

@@ -59,8 +59,10 @@ TEST (PresetPanel, BuildsItsChildrenAndTakesTheManagersCallbacks)
 {
     KorvanAudioProcessor processor;
     auto& presets = processor.presetManager;
-    presets.onPresetChanged = [] { FAIL() << "an earlier handler must be replaced"; };
-    presets.onDirtyChanged = [] { FAIL() << "an earlier handler must be replaced"; };
+    presets.onPresetChanged = []
+    { FAIL() << "an earlier handler must be replaced"; };
+    presets.onDirtyChanged = []
+    { FAIL() << "an earlier handler must be replaced"; };
 
     PresetPanel panel (presets);
 
@@ -97,7 +99,9 @@ TEST (PresetPanel, BuildsItsChildrenAndTakesTheManagersCallbacks)
         EXPECT_FALSE (child->getWantsKeyboardFocus());
         EXPECT_FALSE (child->getMouseClickGrabsKeyboardFocus());
         if (auto* button = dynamic_cast<juce::Button*> (child))
+        {
             EXPECT_EQ (button->getConnectedEdgeFlags(), edges);
+        }
     }
 
     // One item per factory preset, in the manager's order, with the index plus one as id.
@@ -472,7 +476,9 @@ TEST (PresetPanel, AddingTheExtensionAsksBeforeReplacingAnotherFile)
         const auto target = f.folder.getChildFile (c.target);
         const juce::String oldContent = "kept";
         if (c.targetExists)
+        {
             ASSERT_TRUE (target.replaceWithText (oldContent));
+        }
 
         f.save (f.folder.getChildFile (c.chosen));
 
@@ -483,7 +489,7 @@ TEST (PresetPanel, AddingTheExtensionAsksBeforeReplacingAnotherFile)
             EXPECT_EQ (f.questions[0], target);
             EXPECT_EQ (target.loadFileAsString(), oldContent) << "nothing is written before the answer";
             EXPECT_EQ (f.panel.presetList.getText(), "Ice Pad*");
-            f.replaceAnswers[0] (c.replace);
+            f.replaceAnswers[0](c.replace);
         }
 
         const auto written = savedAtOnce || c.replace;
