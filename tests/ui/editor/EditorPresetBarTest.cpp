@@ -129,6 +129,10 @@ TEST (EditorPresetBarInWindow, BrowserOpensOverTheEditorAndLoadsWhatIsClicked)
     ASSERT_TRUE (korvan::test::pumpUntil ([&]
                                           { return editor.getPeer() != nullptr && editor.getPeer()->isFocused(); }));
 
+    // The window manager may still be sizing the window; the browser covers it as it is then.
+    for (auto size = editor.getBounds(); korvan::test::pumpMessages (300), size != editor.getBounds();)
+        size = editor.getBounds();
+
     korvan::test::clickOn (bar.presetList);
     auto& browser = *bar.categoryBrowser;
     ASSERT_TRUE (korvan::test::pumpUntil ([&]

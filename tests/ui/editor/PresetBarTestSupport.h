@@ -22,13 +22,15 @@ inline void clickAt (juce::Component& component, juce::Point<int> position)
     if (peer == nullptr)
         return;
 
-    static juce::int64 time = juce::Time::currentTimeMillis();
-    time += 1000; // never a double click
+    // Real time, never running ahead of it: other tests send events stamped with the clock.
+    static juce::int64 time = 0;
+    time = juce::jmax (juce::Time::currentTimeMillis(), time + 60);
 
     const auto inPeer = peer->getComponent().getLocalPoint (&component, position).toFloat();
     using Source = juce::MouseInputSource;
     peer->handleMouseEvent (Source::InputSourceType::mouse, inPeer, juce::ModifierKeys (juce::ModifierKeys::leftButtonModifier), Source::defaultPressure, Source::defaultOrientation, time);
-    peer->handleMouseEvent (Source::InputSourceType::mouse, inPeer, juce::ModifierKeys(), Source::defaultPressure, Source::defaultOrientation, time + 50);
+    time += 50;
+    peer->handleMouseEvent (Source::InputSourceType::mouse, inPeer, juce::ModifierKeys(), Source::defaultPressure, Source::defaultOrientation, time);
     pump (30);
 }
 
