@@ -64,12 +64,13 @@ window=$(xdotool search --sync --onlyvisible --name "^Korvan$" | head -n 1)
 sleep 3
 eval "$(xdotool getwindowgeometry --shell "$window")"
 
-# The editor fills the window below JUCE's title bar at its default size.
+# The editor sits at its default size inside the window's border, below JUCE's title bar.
 editor_width=1036
 editor_height=665
-[ "$WIDTH" -eq "$editor_width" ] || { echo "window is $WIDTH wide, not $editor_width"; exit 1; }
-ex=$X
-ey=$((Y + HEIGHT - editor_height))
+border=$(( (WIDTH - editor_width) / 2 ))
+[ "$border" -ge 0 ] && [ "$border" -lt 20 ] || { echo "window is $WIDTH wide, not about $editor_width"; exit 1; }
+ex=$((X + border))
+ey=$((Y + HEIGHT - border - editor_height))
 
 # Places in the editor at 1036 x 665 (the bar's and the browser's layouts at that size): the
 # preset box, the bar's next, save and load buttons, a white key of the on-screen keyboard.
@@ -78,7 +79,7 @@ next_x=$((ex + 672)); bar_y=$((ey + 43))
 save_x=$((ex + 730)); load_x=$((ex + 772))
 key_x=$((ex + 518)); key_y=$((ey + 640))
 # The browser covers the window from its top-left corner; its panel hangs below the box.
-panel_x=$((X + 237)); panel_y=$((ey + 64))
+panel_x=$((ex + 237)); panel_y=$((ey + 64))
 category_x=$((panel_x + 60))
 category_y() { echo $((panel_y + 40 + 40 * $1 + 20)); } # 0 "All" ... 6 "Bell"
 preset_x() { echo $((panel_x + 120 + 156 * $1 + 78)); }   # grid column 0 to 2
@@ -115,9 +116,11 @@ answer_dialog() {
     xdotool key ctrl+a
     xdotool type --delay 30 "$2"
     xdotool key Return
-    sleep 0.5
-    xdotool key Return
     sleep 1
+    xwd -root -silent | convert xwd:- "$out_dir/after-$3.png"
+    # Without a window manager nothing gives the main window back its focus: a click on its
+    # title bar does, as a user's would.
+    click $((X + WIDTH / 2)) $((Y + 10))
 }
 
 record_note initial
@@ -142,7 +145,7 @@ record_note arrow
 
 # Save this sound, step away from it, load it back.
 click "$save_x" "$bar_y"
-answer_dialog "Save Preset" "Korvan Bell"
+answer_dialog "Save Preset" "Korvan Bell" save
 saved="$HOME/Documents/Korvan Bell.kvprst"
 [ -f "$saved" ] || { echo "the save dialog wrote no $saved"; ls -la "$HOME/Documents"; exit 1; }
 grep -q 'presetName="Korvan Bell"' "$saved" || { echo "$saved does not carry its name"; exit 1; }
@@ -151,48 +154,51 @@ click "$category_x" "$(category_y 1)"
 click "$(preset_x 0)" "$preset_y"
 record_note away
 click "$load_x" "$bar_y"
-answer_dialog "Load Preset" "Korvan Bell.kvprst"
+answer_dialog "Load Preset" "Korvan Bell.kvprst" load
 record_note loaded
 xwd -root -silent | convert xwd:- "$out_dir/screenshot.png"
 
 kill "$app_pid"; wait "$app_pid" 2>/dev/null || true
 app_pid=
 
-# Peak, RMS and spectral centroid of each recording.
-measure() {
-    local peak rms centroid
-    peak=$(sox "$out_dir/$1.wav" -n stat 2>&1 | awk '/Maximum amplitude/ { print $3 }')
-    rms=$(sox "$out_dir/$1.wav" -n stat 2>&1 | awk '/RMS +amplitude/ { print $3 }')
-    centroid=$(sox "$out_dir/$1.wav" -n remix - stat -freq 2>&1 |
-        awk 'NF == 2 && $1 + 0 == $1 { s += $1 * $2; p += $2 } END { if (p > 0) printf "%.1f", s / p; else print 0 }')
-    echo "$peak $rms $centroid"
+# Each recording's peak, and the shape of its spectrum: the power in third-octave bands from
+# 50 Hz to 12 kHz in dB relative to the whole, so that two takes compare by timbre, not level.
+peak_of() { sox "$out_dir/$1.wav" -n stat 2>&1 | awk '/Maximum amplitude/ { print $3 }'; }
+profile() {
+    sox "$out_dir/$1.wav" -n remix - stat -freq 2>&1 |
+        awk 'NF == 2 && $1 + 0 == $1 && $1 >= 50 && $1 < 12000 {
+                 band = int(3 * log($1 / 50) / log(2)); power[band] += $2; total += $2 }
+             END { for (band in power) printf "%d %.3f\n", band, 10 * log(power[band] / total + 1e-12) / log(10) }' |
+        sort -n >"$out_dir/$1.profile"
 }
+# The root-mean-square difference in dB of two takes' profiles, over the bands either fills.
+distance() {
+    join "$out_dir/$1.profile" "$out_dir/$2.profile" |
+        awk '$2 > -50 || $3 > -50 { d = $2 - $3; sum += d * d; n++ } END { printf "%.1f", n ? sqrt(sum / n) : 0 }'
+}
+# Takes of one sound lie within about 4 dB of each other, different presets 10 dB or more apart.
+same_sound_db=6
 
-declare -A peak rms centroid
-for take in initial bell next arrow away loaded; do
-    read -r peak[$take] rms[$take] centroid[$take] <<<"$(measure "$take")"
-    printf '%-8s peak %-9s rms %-9s centroid %s Hz\n' "$take" "${peak[$take]}" "${rms[$take]}" "${centroid[$take]}"
-done
-
+takes="initial bell next arrow away loaded"
 status=0
-sounds() { awk -v p="${peak[$1]}" 'BEGIN { exit !(p > 0.001) }'; }
-# Two takes differ when their centroids are more than 5 % or their levels more than 1.5 dB apart.
-differ() {
-    awk -v c1="${centroid[$1]}" -v c2="${centroid[$2]}" -v r1="${rms[$1]}" -v r2="${rms[$2]}" 'BEGIN {
-        dc = (c1 > c2 ? c1 - c2 : c2 - c1) / (c1 > c2 ? c1 : c2)
-        dl = 20 * log(r1 / r2) / log(10); if (dl < 0) dl = -dl
-        exit !(dc > 0.05 || dl > 1.5) }'
-}
+for take in $takes; do
+    peak=$(peak_of "$take")
+    profile "$take"
+    printf '%-8s peak %s\n' "$take" "$peak"
+    awk -v p="$peak" 'BEGIN { exit !(p > 0.001) }' || { echo "no sound recorded after step '$take'"; status=1; }
+done
 
-for take in initial bell next arrow away loaded; do
-    sounds "$take" || { echo "no sound recorded after step '$take'"; status=1; }
-done
-for pair in "initial bell" "bell next" "next arrow" "arrow away" "away loaded"; do
+for pair in "initial bell" "bell next" "next arrow" "arrow away" "away loaded" "arrow loaded"; do
     # shellcheck disable=SC2086
-    differ $pair || { echo "the sound did not change from '${pair% *}' to '${pair#* }'"; status=1; }
+    set -- $pair
+    d=$(distance "$1" "$2")
+    echo "$1 -> $2: spectra $d dB apart"
+    if [ "$pair" = "arrow loaded" ]; then
+        awk -v d="$d" -v s="$same_sound_db" 'BEGIN { exit !(d < s) }' || { echo "the loaded file does not sound like the saved sound"; status=1; }
+    else
+        awk -v d="$d" -v s="$same_sound_db" 'BEGIN { exit !(d >= s) }' || { echo "the sound did not change from '$1' to '$2'"; status=1; }
+    fi
 done
-# shellcheck disable=SC2086
-differ arrow loaded && { echo "the loaded file does not sound like the saved sound"; status=1; }
 
 echo "recordings and screenshots: $out_dir"
 exit $status
