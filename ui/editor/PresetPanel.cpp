@@ -1,6 +1,7 @@
 #include "ui/editor/PresetPanel.h"
 
 #include "ui/look/CustomLAF.h"
+#include "ui/look/FocusPriorityOwner.h"
 #include "ui/look/FontAudioIcons.h"
 
 #include <BinaryData.h>
@@ -108,6 +109,9 @@ PresetPanel::~PresetPanel()
     // The preset manager outlives the bar and must never call into it once it is gone.
     presetManager.onPresetChanged = nullptr;
     presetManager.onDirtyChanged = nullptr;
+
+    if (categoryBrowser != nullptr)
+        categoryBrowser->removeComponentListener (this);
 }
 
 void PresetPanel::setUseCategoryBrowser (bool shouldUseBrowser)
@@ -122,6 +126,7 @@ void PresetPanel::setUseCategoryBrowser (bool shouldUseBrowser)
     {
         categoryBrowser = std::make_unique<CategoryBrowser> (presetManager);
         categoryBrowser->onPresetSelected = [] (const juce::String&) {};
+        categoryBrowser->addComponentListener (this);
     }
 
     presetList.onShowPopup = [this]
@@ -149,6 +154,12 @@ void PresetPanel::showBrowser()
     browser.selectedCategory = presetManager.currentCategory.isNotEmpty() ? presetManager.currentCategory : CategoryBrowser::allCategory;
     browser.rebuildCategoryButtons();
     browser.resized();
+}
+
+void PresetPanel::componentVisibilityChanged (juce::Component& component)
+{
+    if (&component == categoryBrowser.get() && ! component.isVisible())
+        FocusPriorityOwner::giveFocusToNearestTarget (*this);
 }
 
 void PresetPanel::updatePresetList()

@@ -16,7 +16,8 @@ namespace tarn
     to a preset file and load one back. It keeps no preset state of its own: it shows what the
     preset manager holds and refreshes through the manager's two callbacks, which it owns for
     its whole life. Message thread only. */
-class PresetPanel : public juce::Component
+class PresetPanel : public juce::Component,
+                    private juce::ComponentListener
 {
 public:
     /** What a file dialog is opened with. */
@@ -75,6 +76,10 @@ public:
     std::unique_ptr<juce::FileChooser> fileChooser;
 
 private:
+    // The browser takes the keys while it is open; once it closes they go back where the
+    // editor wants them (the on-screen keyboard), not to whatever button JUCE picks next.
+    void componentVisibilityChanged (juce::Component&) override;
+
     void presetChosen();
     void showBrowser();
     void chooseFile (const FileRequest&, FileAnswer);

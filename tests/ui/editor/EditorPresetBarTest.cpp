@@ -126,17 +126,10 @@ TEST (EditorPresetBarInWindow, BrowserOpensOverTheEditorAndLoadsWhatIsClicked)
     editor.addToDesktop (juce::ComponentPeer::windowHasTitleBar);
     editor.setVisible (true);
     editor.toFront (true);
-    ASSERT_TRUE (korvan::test::pumpUntil ([&]
-                                          { return editor.getPeer() != nullptr && editor.getPeer()->isFocused(); }));
+    ASSERT_TRUE (korvan::test::settleWindow (editor));
 
-    // The window manager may still be sizing the window; the browser covers it as it is then.
-    for (auto size = editor.getBounds(); korvan::test::pumpMessages (300), size != editor.getBounds();)
-        size = editor.getBounds();
-
-    korvan::test::clickOn (bar.presetList);
     auto& browser = *bar.categoryBrowser;
-    ASSERT_TRUE (korvan::test::pumpUntil ([&]
-                                          { return browser.isVisible(); }));
+    ASSERT_TRUE (korvan::test::openBrowser (editor, bar.presetList, browser));
     EXPECT_EQ (browser.getParentComponent(), &editor);
     EXPECT_EQ (browser.getBounds(), editor.getLocalBounds());
     EXPECT_EQ (browser.selectedCategory, "All");
@@ -161,6 +154,57 @@ TEST (EditorPresetBarInWindow, BrowserOpensOverTheEditorAndLoadsWhatIsClicked)
     korvan::test::clickOn (bar.nextButton);
     EXPECT_EQ (bar.presetList.getText(), browser.getDisplayName (f.processor->presetManager.currentPresetName));
     EXPECT_NE (bar.presetList.getText(), secondText);
+
+    editor.removeFromDesktop();
+}
+
+TEST (EditorPresetBarInWindow, KeysGoBackToTheOnScreenKeyboardWhenTheBrowserCloses)
+{
+    EditorFixture f;
+    auto& editor = *f.editor;
+    auto& bar = editor.presetPanel;
+    auto& keyboard = editor.keyboardComponent;
+
+    editor.addToDesktop (juce::ComponentPeer::windowHasTitleBar);
+    editor.setVisible (true);
+    editor.toFront (true);
+    ASSERT_TRUE (korvan::test::settleWindow (editor));
+    ASSERT_TRUE (korvan::test::pumpUntil ([&]
+                                          { return keyboard.hasKeyboardFocus (false); }));
+
+    auto& browser = *bar.categoryBrowser;
+    const juce::String presets[] = { "Calm_Pad", "Calm_Pad", "Ice_Pad" };
+    int closing = 0;
+    const std::function<void()> closes[] = {
+        [&]
+        { korvan::test::pressKey (editor, juce::KeyPress (juce::KeyPress::escapeKey)); },
+        [&]
+        { korvan::test::clickAt (browser, { 5, editor.getHeight() - 5 }); },
+        [&]
+        {
+            for (auto* b : browser.presetButtons)
+                if (b->getButtonText() == "Ice Pad")
+                    korvan::test::clickOn (*b);
+        },
+    };
+
+    for (const auto& close : closes)
+    {
+        SCOPED_TRACE (closing++);
+        f.processor->presetManager.loadPreset ("Calm_Pad");
+        f.processor->presetManager.currentCategory = "Pad";
+        ASSERT_TRUE (korvan::test::openBrowser (editor, bar.presetList, browser));
+
+        close();
+        ASSERT_FALSE (browser.isVisible());
+        EXPECT_TRUE (keyboard.hasKeyboardFocus (false)) << "not a button that Return would press";
+
+        // Return then presses nothing: the sound stays as chosen.
+        korvan::test::pressKey (editor, juce::KeyPress (juce::KeyPress::returnKey));
+        korvan::test::pump (50);
+        EXPECT_EQ (f.processor->presetManager.currentPresetName, presets[closing - 1]);
+        EXPECT_FALSE (f.processor->presetManager.dirty);
+    }
 
     editor.removeFromDesktop();
 }

@@ -31,18 +31,9 @@ struct Content : juce::Component
 
 struct WindowFixture
 {
-    bool windowHasFocus()
-    {
-        return pumpUntil ([this]
-                          { return window->getPeer() != nullptr && window->getPeer()->isFocused(); });
-    }
+    bool windowHasFocus() { return korvan::test::settleWindow (*window); }
 
-    bool openBrowser()
-    {
-        clickOn (panel.presetList);
-        return pumpUntil ([this]
-                          { return browser().isVisible(); });
-    }
+    bool openBrowser() { return korvan::test::openBrowser (*window, panel.presetList, browser()); }
 
     tarn::CategoryBrowser& browser() { return *panel.categoryBrowser; }
 
@@ -73,8 +64,7 @@ TEST (PresetBarInWindow, ClickOnTheBoxOpensTheBrowserOverTheWholeWindowWithTheKe
     EXPECT_EQ (browser.getParentComponent(), f.window.get()) << "on the top-level component";
     EXPECT_EQ (browser.getBounds(), f.window->getLocalBounds());
     EXPECT_EQ (browser.selectedCategory, "Pad");
-    EXPECT_TRUE (pumpUntil ([&]
-                            { return browser.hasKeyboardFocus (false); }));
+    EXPECT_TRUE (browser.hasKeyboardFocus (false));
 
     // The panel hangs below the box, wherever the window's frame puts the box.
     const auto box = f.window->getLocalArea (&f.panel, f.panel.presetList.getBounds());

@@ -14,6 +14,16 @@ namespace korvan::test
 {
 inline void pump (int ms = 50) { pumpMessages (ms); }
 
+/** Waits until a window has the focus and has not changed size for a moment. */
+inline bool settleWindow (juce::Component& window)
+{
+    for (auto size = window.getScreenBounds(); pumpMessages (200), size != window.getScreenBounds();)
+        size = window.getScreenBounds();
+
+    return pumpUntil ([&]
+                      { return window.getPeer() != nullptr && window.getPeer()->isFocused(); });
+}
+
 /** A left-button press and release at a point of a component that is on the desktop or inside
     a component that is. */
 inline void clickAt (juce::Component& component, juce::Point<int> position)
@@ -81,4 +91,26 @@ public:
     int optionsClicks = 0;
     int closeClicks = 0;
 };
+/** Opens the browser with a click on the preset box and waits until it has the keys. The
+    tests' window manager may resize the window some time after it appears and move the focus
+    while doing so; then the browser, sized for the window as it was, is closed and opened again. */
+inline bool openBrowser (juce::Component& window, juce::Component& presetBox, juce::Component& browser)
+{
+    for (int attempt = 0; attempt < 3; ++attempt)
+    {
+        if (! settleWindow (window))
+            continue;
+
+        const auto size = window.getScreenBounds();
+        clickOn (presetBox);
+        if (pumpUntil ([&]
+                       { return browser.isVisible() && browser.hasKeyboardFocus (false); },
+                       1500)
+            && window.getScreenBounds() == size)
+            return true;
+
+        browser.setVisible (false);
+    }
+    return false;
+}
 } // namespace korvan::test
