@@ -56,12 +56,12 @@ TEST (AtomicSharedPtr, AnElementFreedByAStoreMayUseTheHolderFromItsDestructor)
         ~LooksBack() { (void) holder->load(); }
     };
 
-    auto done = std::async (std::launch::async, [] {
+    auto done = std::async (std::launch::async, []
+                            {
         tarn::AtomicSharedPtr<LooksBack> holder;
         holder.store (std::make_shared<LooksBack> (LooksBack { &holder }));
         holder.store (nullptr);
-        return true;
-    });
+        return true; });
 
     ASSERT_EQ (done.wait_for (std::chrono::seconds (5)), std::future_status::ready) << "the store deadlocked";
 }
@@ -73,11 +73,11 @@ TEST (AtomicSharedPtr, StoresAndLoadsFromTwoThreadsNeverSeeAFreedElement)
     std::atomic<bool> stop { false };
     std::atomic<int> torn { 0 };
 
-    std::thread reader ([&] {
+    std::thread reader ([&]
+                        {
         while (! stop)
             if (auto element = holder.load(); element != nullptr && element->magic != 0x5eed)
-                ++torn;
-    });
+                ++torn; });
 
     for (int i = 0; i < 20000; ++i)
         holder.store (std::make_shared<Tracked> (live));

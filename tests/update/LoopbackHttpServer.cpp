@@ -15,84 +15,84 @@ namespace korvan::test
 {
 namespace
 {
-constexpr int pollStepMs = 10;
+    constexpr int pollStepMs = 10;
 
-int boundLoopbackSocket (int& port)
-{
-    const auto fd = ::socket (AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-
-    if (fd < 0)
-        throw std::runtime_error ("socket() failed");
-
-    sockaddr_in address {};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl (INADDR_LOOPBACK);
-    address.sin_port = 0;
-
-    if (::bind (fd, reinterpret_cast<sockaddr*> (&address), sizeof (address)) != 0)
+    int boundLoopbackSocket (int& port)
     {
-        ::close (fd);
-        throw std::runtime_error ("bind() to 127.0.0.1 failed");
+        const auto fd = ::socket (AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+
+        if (fd < 0)
+            throw std::runtime_error ("socket() failed");
+
+        sockaddr_in address {};
+        address.sin_family = AF_INET;
+        address.sin_addr.s_addr = htonl (INADDR_LOOPBACK);
+        address.sin_port = 0;
+
+        if (::bind (fd, reinterpret_cast<sockaddr*> (&address), sizeof (address)) != 0)
+        {
+            ::close (fd);
+            throw std::runtime_error ("bind() to 127.0.0.1 failed");
+        }
+
+        socklen_t length = sizeof (address);
+        ::getsockname (fd, reinterpret_cast<sockaddr*> (&address), &length);
+        port = ntohs (address.sin_port);
+        return fd;
     }
 
-    socklen_t length = sizeof (address);
-    ::getsockname (fd, reinterpret_cast<sockaddr*> (&address), &length);
-    port = ntohs (address.sin_port);
-    return fd;
-}
-
-std::string reasonFor (int status)
-{
-    switch (status)
+    std::string reasonFor (int status)
     {
-        case 200:
-            return "OK";
-        case 404:
-            return "Not Found";
-        case 500:
-            return "Internal Server Error";
-        default:
-            return "Status";
-    }
-}
-
-bool sendAll (int fd, const char* data, size_t size)
-{
-    while (size > 0)
-    {
-        const auto sent = ::send (fd, data, size, MSG_NOSIGNAL);
-
-        if (sent <= 0)
-            return false;
-
-        data += sent;
-        size -= (size_t) sent;
+        switch (status)
+        {
+            case 200:
+                return "OK";
+            case 404:
+                return "Not Found";
+            case 500:
+                return "Internal Server Error";
+            default:
+                return "Status";
+        }
     }
 
-    return true;
-}
-
-size_t contentLengthOf (const std::string& headers)
-{
-    // Header names are case-insensitive; curl writes "Content-Length".
-    for (size_t start = 0; start < headers.size();)
+    bool sendAll (int fd, const char* data, size_t size)
     {
-        auto end = headers.find ("\r\n", start);
+        while (size > 0)
+        {
+            const auto sent = ::send (fd, data, size, MSG_NOSIGNAL);
 
-        if (end == std::string::npos)
-            end = headers.size();
+            if (sent <= 0)
+                return false;
 
-        const auto line = headers.substr (start, end - start);
-        const std::string name = "content-length:";
+            data += sent;
+            size -= (size_t) sent;
+        }
 
-        if (line.size() > name.size() && strncasecmp (line.c_str(), name.c_str(), name.size()) == 0)
-            return (size_t) std::strtoul (line.c_str() + name.size(), nullptr, 10);
-
-        start = end + 2;
+        return true;
     }
 
-    return 0;
-}
+    size_t contentLengthOf (const std::string& headers)
+    {
+        // Header names are case-insensitive; curl writes "Content-Length".
+        for (size_t start = 0; start < headers.size();)
+        {
+            auto end = headers.find ("\r\n", start);
+
+            if (end == std::string::npos)
+                end = headers.size();
+
+            const auto line = headers.substr (start, end - start);
+            const std::string name = "content-length:";
+
+            if (line.size() > name.size() && strncasecmp (line.c_str(), name.c_str(), name.size()) == 0)
+                return (size_t) std::strtoul (line.c_str() + name.size(), nullptr, 10);
+
+            start = end + 2;
+        }
+
+        return 0;
+    }
 } // namespace
 
 LoopbackHttpServer::LoopbackHttpServer (Handler h)
@@ -106,7 +106,8 @@ LoopbackHttpServer::LoopbackHttpServer (Handler h)
         throw std::runtime_error ("listen() failed");
     }
 
-    acceptor = std::thread ([this] { acceptLoop(); });
+    acceptor = std::thread ([this]
+                            { acceptLoop(); });
 }
 
 LoopbackHttpServer::~LoopbackHttpServer()
@@ -143,10 +144,10 @@ void LoopbackHttpServer::acceptLoop()
             continue;
 
         const std::scoped_lock guard (lock);
-        connections.emplace_back ([this, connection] {
+        connections.emplace_back ([this, connection]
+                                  {
             serve (connection);
-            ::close (connection);
-        });
+            ::close (connection); });
     }
 }
 
@@ -233,9 +234,9 @@ void LoopbackHttpServer::serve (int connection)
 
     const auto bodyBytes = reply.sendBodyBytes < 0 ? reply.body.size() : std::min ((size_t) reply.sendBodyBytes, reply.body.size());
     std::string head = "HTTP/1.1 " + std::to_string (reply.status) + " " + reasonFor (reply.status) + "\r\n"
-                     + "Content-Type: text/plain\r\n"
-                     + "Content-Length: " + std::to_string (reply.body.size()) + "\r\n"
-                     + "Connection: close\r\n\r\n";
+                       + "Content-Type: text/plain\r\n"
+                       + "Content-Length: " + std::to_string (reply.body.size()) + "\r\n"
+                       + "Connection: close\r\n\r\n";
 
     if (! sendAll (connection, head.data(), head.size()) || ! sendAll (connection, reply.body.data(), bodyBytes))
         return;

@@ -23,15 +23,18 @@ struct TestChecker : tarn::UpdateChecker
     TestChecker (const std::string& server, bool enabled = true)
         : tarn::UpdateChecker ("Korvan", enabled, juce::String (server))
     {
-        chooseTargetFile = [this] (std::function<void (const juce::File&)> completion) {
+        chooseTargetFile = [this] (std::function<void (const juce::File&)> completion)
+        {
             ++dialogsOpened;
             pendingDialog = std::move (completion);
 
             if (answer.has_value())
                 answerDialog (*answer);
         };
-        showAlert = [this] (const juce::String& title, const juce::String& message) { alerts.add (title + ": " + message); };
-        writeLine = [this] (const juce::String& line) { lines.add (line); };
+        showAlert = [this] (const juce::String& title, const juce::String& message)
+        { alerts.add (title + ": " + message); };
+        writeLine = [this] (const juce::String& line)
+        { lines.add (line); };
     }
 
     bool waitForQuery() { return requestThread == nullptr || requestThread->waitForThreadToExit (8000); }
@@ -129,7 +132,8 @@ TEST (UpdateChecker, ShowsTheBoxOnlyForStatus200AndAnotherVersion)
     {
         SCOPED_TRACE (c.name);
 
-        LoopbackHttpServer server ([&] (const HttpRequest&) { return c.reply; });
+        LoopbackHttpServer server ([&] (const HttpRequest&)
+                                   { return c.reply; });
         RefusingPort refusing;
         TestChecker box (c.refused ? refusing.address() : server.address());
 
@@ -151,12 +155,15 @@ TEST (UpdateChecker, ShowsTheBoxOnlyForStatus200AndAnotherVersion)
 
 TEST (UpdateChecker, WithTheCheckDisabledItAsksNothingAndStaysHidden)
 {
-    LoopbackHttpServer server ([] (const HttpRequest&) { return HttpReply { 200, "1.0.1" }; });
+    LoopbackHttpServer server ([] (const HttpRequest&)
+                               { return HttpReply { 200, "1.0.1" }; });
 
     {
         TestChecker box (server.address(), false);
         ASSERT_TRUE (box.waitForQuery());
-        korvan::test::pumpUntil ([] { return false; }, 200);
+        korvan::test::pumpUntil ([]
+                                 { return false; },
+                                 200);
         EXPECT_FALSE (box.isVisible());
     }
 
@@ -169,13 +176,15 @@ TEST (UpdateChecker, DestroyedRightAfterStartOrDuringASlowReplyItReturnsAtOnceAn
     {
         SCOPED_TRACE (waitForTheRequest ? "during a slow reply" : "right after start");
 
-        LoopbackHttpServer server ([] (const HttpRequest&) { return HttpReply { 200, "1.0.1", 10000 }; });
+        LoopbackHttpServer server ([] (const HttpRequest&)
+                                   { return HttpReply { 200, "1.0.1", 10000 }; });
         auto box = std::make_unique<TestChecker> (server.address());
         juce::Component::SafePointer<juce::Component> watch (box.get());
 
         if (waitForTheRequest)
         {
-            ASSERT_TRUE (korvan::test::pumpUntil ([&] { return server.requests().size() == 1; }));
+            ASSERT_TRUE (korvan::test::pumpUntil ([&]
+                                                  { return server.requests().size() == 1; }));
         }
 
         const auto start = juce::Time::getMillisecondCounterHiRes();
@@ -185,18 +194,24 @@ TEST (UpdateChecker, DestroyedRightAfterStartOrDuringASlowReplyItReturnsAtOnceAn
         EXPECT_LT (destroyMs, 1000.0);
         ASSERT_TRUE (korvan::test::flushPostedCalls());
         EXPECT_EQ (watch.getComponent(), nullptr);
-        EXPECT_TRUE (korvan::test::pumpUntil ([] { return korvan::test::threadsNamed (tarn::WebRequestThread::threadName) == 0; }, 1000));
+        EXPECT_TRUE (korvan::test::pumpUntil ([]
+                                              { return korvan::test::threadsNamed (tarn::WebRequestThread::threadName) == 0; },
+                                              1000));
 
         if (waitForTheRequest)
         {
-            EXPECT_TRUE (korvan::test::pumpUntil ([&] { return server.hangUps() == 1; }, 2000)) << "the request was cancelled";
+            EXPECT_TRUE (korvan::test::pumpUntil ([&]
+                                                  { return server.hangUps() == 1; },
+                                                  2000))
+                << "the request was cancelled";
         }
     }
 }
 
 TEST (UpdateChecker, AShowPostedForABoxThatIsGoneDoesNothing)
 {
-    LoopbackHttpServer server ([] (const HttpRequest&) { return HttpReply { 200, "1.0.1" }; });
+    LoopbackHttpServer server ([] (const HttpRequest&)
+                               { return HttpReply { 200, "1.0.1" }; });
     auto box = std::make_unique<TestChecker> (server.address());
     ASSERT_TRUE (box->waitForQuery());
 
@@ -278,7 +293,8 @@ TEST (UpdateChecker, DownloadsIntoTheChosenFileOnlyWhenThePackageArrivesWhole)
     {
         SCOPED_TRACE (c.name);
 
-        LoopbackHttpServer server ([&] (const HttpRequest& r) { return r.path == downloadPath ? c.reply : HttpReply { 404, "wrong path" }; });
+        LoopbackHttpServer server ([&] (const HttpRequest& r)
+                                   { return r.path == downloadPath ? c.reply : HttpReply { 404, "wrong path" }; });
         RefusingPort refusing;
         const auto folder = freshFolder ("table");
 
@@ -342,7 +358,8 @@ TEST (UpdateChecker, AReadOnlyFolderFailsTheDownloadForAUserWithoutRights)
     if (geteuid() == 0)
         GTEST_SKIP() << "root writes into read-only folders; the plain-file row covers this case";
 
-    LoopbackHttpServer server ([] (const HttpRequest&) { return HttpReply { 200, "package" }; });
+    LoopbackHttpServer server ([] (const HttpRequest&)
+                               { return HttpReply { 200, "package" }; });
     const auto folder = freshFolder ("read-only");
     ASSERT_EQ (chmod (folder.getFullPathName().toRawUTF8(), 0555), 0);
 
@@ -360,7 +377,8 @@ TEST (UpdateChecker, AReadOnlyFolderFailsTheDownloadForAUserWithoutRights)
 TEST (UpdateChecker, AStalledDownloadFailsInsteadOfHangingTheWindow)
 {
     const auto package = packageBytes (40000);
-    LoopbackHttpServer server ([&] (const HttpRequest&) { return HttpReply { 200, package, 0, 0, 30000 }; });
+    LoopbackHttpServer server ([&] (const HttpRequest&)
+                               { return HttpReply { 200, package, 0, 0, 30000 }; });
     const auto target = freshFolder ("stalled").getChildFile ("Korvan.zip");
 
     TestChecker box (server.address(), false);
@@ -381,7 +399,8 @@ TEST (UpdateChecker, AStalledDownloadFailsInsteadOfHangingTheWindow)
 
 TEST (UpdateChecker, OnlyOneSaveDialogIsOpenAtATime)
 {
-    LoopbackHttpServer server ([] (const HttpRequest&) { return HttpReply { 200, "package" }; });
+    LoopbackHttpServer server ([] (const HttpRequest&)
+                               { return HttpReply { 200, "package" }; });
     TestChecker box (server.address(), false);
     box.setVisible (true);
 
@@ -422,4 +441,34 @@ TEST (UpdateChecker, AddressesNameTheProductAndThisPlatformsPackage)
     tarn::UpdateChecker box ("Korvan", false, "https://updates.example.invalid");
     EXPECT_EQ (box.getVersionQueryAddress().toString (false), "https://updates.example.invalid/plugin-info/Korvan.txt");
     EXPECT_EQ (box.getDownloadAddress().toString (false), "https://updates.example.invalid/plugin-files/a/Korvan-Linux.zip");
+}
+
+TEST (UpdateChecker, AfterADownloadTheAlertWindowSaysSoWithoutWaiting)
+{
+    LoopbackHttpServer server ([] (const HttpRequest&)
+                               { return HttpReply { 200, "package" }; });
+    const auto target = freshFolder ("alert").getChildFile ("Korvan.zip");
+
+    // Only the dialog and the lines are replaced: the alert is the real one.
+    tarn::UpdateChecker box ("Korvan", false, juce::String (server.address()));
+    box.chooseTargetFile = [&] (std::function<void (const juce::File&)> completion)
+    { completion (target); };
+    box.writeLine = [] (const juce::String&) {};
+    box.setVisible (true);
+
+    box.getButton (1)->onClick();
+    EXPECT_FALSE (box.isVisible());
+
+    auto* modal = juce::ModalComponentManager::getInstance()->getModalComponent (0);
+    auto* alert = dynamic_cast<juce::AlertWindow*> (modal);
+    ASSERT_NE (alert, nullptr) << "the download returned with the alert still open";
+    EXPECT_EQ (alert->getName(), "Update Downloaded");
+    EXPECT_EQ (alert->getNumButtons(), 1);
+
+    juce::Component::SafePointer<juce::Component> watch (alert);
+    alert->exitModalState (0);
+    EXPECT_TRUE (korvan::test::pumpUntil ([&]
+                                          { return watch == nullptr; },
+                                          2000))
+        << "the alert deletes itself once dismissed";
 }

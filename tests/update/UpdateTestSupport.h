@@ -29,8 +29,10 @@ inline bool pumpUntil (const std::function<bool()>& condition, int timeoutMs = 5
 inline bool flushPostedCalls()
 {
     auto done = std::make_shared<bool> (false);
-    juce::MessageManager::callAsync ([done] { *done = true; });
-    return pumpUntil ([done] { return *done; });
+    juce::MessageManager::callAsync ([done]
+                                     { *done = true; });
+    return pumpUntil ([done]
+                      { return *done; });
 }
 
 /** How many threads of this process carry the name (Linux keeps 15 characters of it). */

@@ -27,7 +27,8 @@ struct Calls
 
     tarn::WebRequestThread::Callback callback()
     {
-        return [self = self()] (const juce::String& body, int status) {
+        return [self = self()] (const juce::String& body, int status)
+        {
             {
                 const std::scoped_lock guard (self->lock);
                 self->outcomes.push_back ({ body, status });
@@ -84,14 +85,19 @@ TEST (WebRequestThread, HandsTheBodyOnlyForStatus200AndAZeroStatusForAFailedConn
         { "a refused port", {}, true, "", 0 },
         { "a slow reply is waited for", { 200, "1.0.1", 400 }, false, "1.0.1", 200 },
         { "a long reply is cut at the cap", { 200, longReply }, false, juce::String::repeatedString ("x", tarn::WebRequestThread::maxBodyBytes), 200 },
-        { "bytes that are not UTF-8 stay one character each", { 200, "\xff\xfe" "1.0" }, false, juce::String::charToString (0xff) + juce::String::charToString (0xfe) + "1.0", 200 },
+        { "bytes that are not UTF-8 stay one character each", { 200, "\xff\xfe"
+                                                                     "1.0" },
+          false,
+          juce::String::charToString (0xff) + juce::String::charToString (0xfe) + "1.0",
+          200 },
     };
 
     for (const auto& c : cases)
     {
         SCOPED_TRACE (c.name);
 
-        LoopbackHttpServer server ([&] (const HttpRequest&) { return c.reply; });
+        LoopbackHttpServer server ([&] (const HttpRequest&)
+                                   { return c.reply; });
         RefusingPort refusing;
         auto calls = Calls::make();
 
@@ -111,7 +117,8 @@ TEST (WebRequestThread, HandsTheBodyOnlyForStatus200AndAZeroStatusForAFailedConn
 
 TEST (WebRequestThread, PostsAnEmptyBodyAskingForJson)
 {
-    LoopbackHttpServer server ([] (const HttpRequest&) { return HttpReply { 200, "1.0.0" }; });
+    LoopbackHttpServer server ([] (const HttpRequest&)
+                               { return HttpReply { 200, "1.0.0" }; });
     auto calls = Calls::make();
 
     {
@@ -130,7 +137,8 @@ TEST (WebRequestThread, PostsAnEmptyBodyAskingForJson)
 
 TEST (WebRequestThread, DestroyedRightAfterStartItMakesNoCallAndLeavesNoThread)
 {
-    LoopbackHttpServer server ([] (const HttpRequest&) { return HttpReply { 200, "1.0.1", slowReplyMs }; });
+    LoopbackHttpServer server ([] (const HttpRequest&)
+                               { return HttpReply { 200, "1.0.1", slowReplyMs }; });
     auto calls = Calls::make();
 
     const auto start = juce::Time::getMillisecondCounterHiRes();
@@ -142,20 +150,24 @@ TEST (WebRequestThread, DestroyedRightAfterStartItMakesNoCallAndLeavesNoThread)
 
     // The reply would take ten seconds; the stop timeout is four.
     EXPECT_LT (destroyMs, 1000.0);
-    EXPECT_TRUE (korvan::test::pumpUntil ([] { return korvan::test::threadsNamed (threadName) == 0; }, 1000));
+    EXPECT_TRUE (korvan::test::pumpUntil ([]
+                                          { return korvan::test::threadsNamed (threadName) == 0; },
+                                          1000));
     EXPECT_TRUE (calls->seen().empty());
     RecordProperty ("destroyMs", juce::String (destroyMs, 1).toStdString());
 }
 
 TEST (WebRequestThread, DestroyedDuringASlowReplyItCancelsTheRequestAndMakesNoCall)
 {
-    LoopbackHttpServer server ([] (const HttpRequest&) { return HttpReply { 200, "1.0.1", slowReplyMs }; });
+    LoopbackHttpServer server ([] (const HttpRequest&)
+                               { return HttpReply { 200, "1.0.1", slowReplyMs }; });
     auto calls = Calls::make();
     double destroyMs = 0.0;
     std::optional<tarn::WebRequestThread> request;
     request.emplace (queryAt (server.address()), calls->callback());
     request->startThread();
-    ASSERT_TRUE (korvan::test::pumpUntil ([&] { return server.requests().size() == 1; }));
+    ASSERT_TRUE (korvan::test::pumpUntil ([&]
+                                          { return server.requests().size() == 1; }));
     juce::Thread::sleep (100);
 
     const auto start = juce::Time::getMillisecondCounterHiRes();
@@ -164,26 +176,33 @@ TEST (WebRequestThread, DestroyedDuringASlowReplyItCancelsTheRequestAndMakesNoCa
 
     // Cancelled, not waited out: far below both the reply's ten seconds and the stop timeout.
     EXPECT_LT (destroyMs, 1000.0);
-    EXPECT_TRUE (korvan::test::pumpUntil ([&] { return server.hangUps() == 1; }, 2000)) << "the connection was dropped";
+    EXPECT_TRUE (korvan::test::pumpUntil ([&]
+                                          { return server.hangUps() == 1; },
+                                          2000))
+        << "the connection was dropped";
     EXPECT_TRUE (calls->seen().empty());
     RecordProperty ("destroyMs", juce::String (destroyMs, 1).toStdString());
 }
 
 TEST (WebRequestThread, AWorkerThatOutlastsTheStopTimeoutEndsOnItsOwnAndNeverCalls)
 {
-    LoopbackHttpServer server ([] (const HttpRequest&) { return HttpReply { 200, "1.0.1", 1500 }; });
+    LoopbackHttpServer server ([] (const HttpRequest&)
+                               { return HttpReply { 200, "1.0.1", 1500 }; });
     auto calls = Calls::make();
 
     {
         tarn::WebRequestThread request (queryAt (server.address()), calls->callback());
         request.stopTimeoutMs = 0;
         request.startThread();
-        ASSERT_TRUE (korvan::test::pumpUntil ([&] { return server.requests().size() == 1; }));
+        ASSERT_TRUE (korvan::test::pumpUntil ([&]
+                                              { return server.requests().size() == 1; }));
     }
 
     // The worker is left to end alone (never killed: that would be a JUCE assertion) and,
     // once it has, it has called nothing.
-    EXPECT_TRUE (korvan::test::pumpUntil ([] { return korvan::test::threadsNamed (threadName) == 0; }, 5000));
+    EXPECT_TRUE (korvan::test::pumpUntil ([]
+                                          { return korvan::test::threadsNamed (threadName) == 0; },
+                                          5000));
     EXPECT_TRUE (calls->seen().empty());
 }
 
