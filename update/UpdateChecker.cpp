@@ -4,16 +4,16 @@ namespace tarn
 {
 namespace
 {
-constexpr const char* dialogTitle = "Choose a location to save the update";
-constexpr const char* labelText = "A new version is available!";
-constexpr const char* downloadedTitle = "Update Downloaded";
-constexpr const char* downloadedMessage = "The update has finished downloading!";
-constexpr const char* successLine = "Download completed successfully!";
-constexpr const char* outputFailedLine = "Failed to open output file.";
-constexpr const char* inputFailedLine = "Failed to open input stream.";
-constexpr int maxRedirects = 5;
+    constexpr const char* dialogTitle = "Choose a location to save the update";
+    constexpr const char* labelText = "A new version is available!";
+    constexpr const char* downloadedTitle = "Update Downloaded";
+    constexpr const char* downloadedMessage = "The update has finished downloading!";
+    constexpr const char* successLine = "Download completed successfully!";
+    constexpr const char* outputFailedLine = "Failed to open output file.";
+    constexpr const char* inputFailedLine = "Failed to open input stream.";
+    constexpr int maxRedirects = 5;
 
-bool isSuccessStatus (int status) { return status >= 200 && status < 300; }
+    bool isSuccessStatus (int status) { return status >= 200 && status < 300; }
 } // namespace
 
 UpdateChecker::UpdateChecker (juce::String name, bool enabled, juce::String server)
@@ -30,8 +30,10 @@ UpdateChecker::UpdateChecker (juce::String name, bool enabled, juce::String serv
     auto* label = new juce::Label ("UpdateLabel", labelText);
     label->setJustificationType (juce::Justification::centred);
 
-    download->onClick = [this] { openSaveDialog(); };
-    cancel->onClick = [this] { setVisible (false); };
+    download->onClick = [this]
+    { openSaveDialog(); };
+    cancel->onClick = [this]
+    { setVisible (false); };
 
     buttonAreaRatio = buttonRowShare;
 
@@ -39,21 +41,24 @@ UpdateChecker::UpdateChecker (juce::String name, bool enabled, juce::String serv
     addButton (download);
     addContent (label, { 0.0f, 0.0f, 1.0f, 1.0f });
 
-    chooseTargetFile = [this] (std::function<void (const juce::File&)> completion) {
+    chooseTargetFile = [this] (std::function<void (const juce::File&)> completion)
+    {
         saveChooser.launchAsync (juce::FileBrowserComponent::saveMode,
-                                 [done = std::move (completion)] (const juce::FileChooser& chooser) { done (chooser.getResult()); });
+                                 [done = std::move (completion)] (const juce::FileChooser& chooser)
+                                 { done (chooser.getResult()); });
     };
-    showAlert = [] (const juce::String& title, const juce::String& message) {
+    showAlert = [] (const juce::String& title, const juce::String& message)
+    {
         juce::AlertWindow::showMessageBoxAsync (juce::MessageBoxIconType::NoIcon, title, message);
     };
-    writeLine = [] (const juce::String& line) { juce::Logger::outputDebugString (line); };
+    writeLine = [] (const juce::String& line)
+    { juce::Logger::outputDebugString (line); };
 
     if (checkEnabled)
     {
         juce::Component::SafePointer<UpdateChecker> safeThis (this);
-        requestThread = std::make_unique<WebRequestThread> (getVersionQueryAddress(), [safeThis] (const juce::String& body, int status) {
-            handleVersionReply (safeThis, body, status);
-        });
+        requestThread = std::make_unique<WebRequestThread> (getVersionQueryAddress(), [safeThis] (const juce::String& body, int status)
+                                                            { handleVersionReply (safeThis, body, status); });
         requestThread->startThread (juce::Thread::Priority::normal);
     }
 }
@@ -94,10 +99,10 @@ void UpdateChecker::handleVersionReply (juce::Component::SafePointer<UpdateCheck
     if (! isNewerVersionReply (body, status))
         return;
 
-    juce::MessageManager::callAsync ([box] {
+    juce::MessageManager::callAsync ([box]
+                                     {
         if (auto* b = box.getComponent())
-            b->setVisible (true);
-    });
+            b->setVisible (true); });
 }
 
 void UpdateChecker::openSaveDialog()
@@ -109,26 +114,22 @@ void UpdateChecker::openSaveDialog()
     saveDialogOpen = true;
     juce::Component::SafePointer<UpdateChecker> safeThis (this);
 
-    chooseTargetFile ([safeThis] (const juce::File& chosen) {
+    chooseTargetFile ([safeThis] (const juce::File& chosen)
+                      {
         if (auto* box = safeThis.getComponent())
         {
             box->saveDialogOpen = false;
-            box->downloadTo (chosen);
-        }
-    });
+            box->downloadUpdate (chosen);
+        } });
 }
 
-void UpdateChecker::downloadUpdate (const juce::FileChooser& chooser)
-{
-    downloadTo (chooser.getResult());
-}
-
-void UpdateChecker::downloadTo (const juce::File& target)
+void UpdateChecker::downloadUpdate (const juce::File& target)
 {
     if (target == juce::File())
         return;
 
-    auto report = [this] (const char* line) {
+    auto report = [this] (const char* line)
+    {
         if (writeLine != nullptr)
             writeLine (line);
     };

@@ -45,12 +45,9 @@ public:
     juce::URL getVersionQueryAddress() const;
     juce::URL getDownloadAddress() const;
 
-    /** The save dialog's completion: downloads into the chosen file, or does nothing when the
-        dialog was cancelled. */
-    void downloadUpdate (const juce::FileChooser& chooser);
-
-    /** Downloads the package into the file; the empty file does nothing. */
-    void downloadTo (const juce::File& target);
+    /** The save dialog's completion: downloads the package into the chosen file; the empty
+        file (a cancelled dialog) does nothing. */
+    void downloadUpdate (const juce::File& target);
 
     /** Opens the save dialog and later hands the chosen file, or the empty file when the user
         cancels, to the completion. The default is the native save dialog. */

@@ -61,11 +61,11 @@ public:
         if (started)
             return false;
 
-        started = juce::Thread::launch (priority, [r = request] {
-            juce::Thread::setCurrentThreadName (threadName);
+        started = juce::Thread::launch (priority, [r = request]
+                                        {
+            juce::Thread::setCurrentThreadName (systemThreadName());
             run (*r);
-            r->finished.signal();
-        });
+            r->finished.signal(); });
 
         return started;
     }
@@ -77,6 +77,16 @@ public:
     int stopTimeoutMs = 4000;
 
     static constexpr const char* threadName = "WebRequestThread";
+
+    /** The name as the system shows it: Linux refuses a name longer than 15 characters. */
+    static juce::String systemThreadName()
+    {
+#if JUCE_LINUX
+        return juce::String (threadName).substring (0, 15);
+#else
+        return threadName;
+#endif
+    }
 
     /** Whether the address can never be reached: the ".invalid" domain is reserved never to
         resolve, so asking the network for it only leaks a lookup. */
@@ -112,7 +122,8 @@ private:
     struct Request
     {
         Request (juce::URL address, Callback callback)
-            : onFinished (std::move (callback)), url (std::move (address))
+            : onFinished (std::move (callback))
+            , url (std::move (address))
         {
         }
 

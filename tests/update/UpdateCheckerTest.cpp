@@ -195,7 +195,7 @@ TEST (UpdateChecker, DestroyedRightAfterStartOrDuringASlowReplyItReturnsAtOnceAn
         ASSERT_TRUE (korvan::test::flushPostedCalls());
         EXPECT_EQ (watch.getComponent(), nullptr);
         EXPECT_TRUE (korvan::test::pumpUntil ([]
-                                              { return korvan::test::threadsNamed (tarn::WebRequestThread::threadName) == 0; },
+                                              { return korvan::test::threadsNamed (tarn::WebRequestThread::systemThreadName().toStdString()) == 0; },
                                               1000));
 
         if (waitForTheRequest)

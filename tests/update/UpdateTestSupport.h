@@ -35,10 +35,9 @@ inline bool flushPostedCalls()
                       { return *done; });
 }
 
-/** How many threads of this process carry the name (Linux keeps 15 characters of it). */
+/** How many threads of this process carry the name the system shows. */
 inline int threadsNamed (const std::string& name)
 {
-    const auto shortName = name.substr (0, 15);
     int count = 0;
 
     if (auto* dir = opendir ("/proc/self/task"))
@@ -52,7 +51,7 @@ inline int threadsNamed (const std::string& name)
             std::string threadName;
             std::getline (comm, threadName);
 
-            if (threadName == shortName)
+            if (threadName == name)
                 ++count;
         }
 

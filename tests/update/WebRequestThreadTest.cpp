@@ -61,7 +61,7 @@ struct Calls
 juce::URL queryAt (const std::string& base) { return juce::URL (juce::String (base) + "/plugin-info/Korvan.txt"); }
 
 constexpr int slowReplyMs = 10000;
-const std::string threadName = tarn::WebRequestThread::threadName;
+const std::string threadName = tarn::WebRequestThread::systemThreadName().toStdString();
 } // namespace
 
 TEST (WebRequestThread, HandsTheBodyOnlyForStatus200AndAZeroStatusForAFailedConnection)
@@ -162,20 +162,24 @@ TEST (WebRequestThread, DestroyedDuringASlowReplyItCancelsTheRequestAndMakesNoCa
     LoopbackHttpServer server ([] (const HttpRequest&)
                                { return HttpReply { 200, "1.0.1", slowReplyMs }; });
     auto calls = Calls::make();
-    double destroyMs = 0.0;
     std::optional<tarn::WebRequestThread> request;
     request.emplace (queryAt (server.address()), calls->callback());
     request->startThread();
     ASSERT_TRUE (korvan::test::pumpUntil ([&]
                                           { return server.requests().size() == 1; }));
     juce::Thread::sleep (100);
+    EXPECT_EQ (korvan::test::threadsNamed (threadName), 1) << "the worker carries its name";
 
     const auto start = juce::Time::getMillisecondCounterHiRes();
     request.reset();
-    destroyMs = korvan::test::millisecondsSince (start);
+    const auto destroyMs = korvan::test::millisecondsSince (start);
 
     // Cancelled, not waited out: far below both the reply's ten seconds and the stop timeout.
     EXPECT_LT (destroyMs, 1000.0);
+    EXPECT_TRUE (korvan::test::pumpUntil ([]
+                                          { return korvan::test::threadsNamed (threadName) == 0; },
+                                          500))
+        << "the worker has ended";
     EXPECT_TRUE (korvan::test::pumpUntil ([&]
                                           { return server.hangUps() == 1; },
                                           2000))
