@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <set>
 #include <vector>
@@ -19,7 +20,8 @@ int soundTypeOf (juce::int64 seed)
 {
     juce::Random twin (seed);
     const auto p = twin.nextInt (100);
-    return p < 35 ? 0 : p < 70 ? 1 : p < 85 ? 2 : 3;
+    const int typeBounds[] = { 35, 70, 85 };
+    return (int) (std::upper_bound (std::begin (typeBounds), std::end (typeBounds), p) - std::begin (typeBounds));
 }
 
 std::vector<juce::int64> spreadSeeds (int count) { return RandomSoundAudition::spreadSeeds (count); }
