@@ -2,6 +2,8 @@
 
 #include "processor/KorvanAudioProcessor.h"
 #include "processor/ParameterLayout.h"
+#include "ui/editor/OperatorCompaction.h"
+#include "ui/editor/SoundRandomiser.h"
 
 #include "BinaryData.h"
 
@@ -349,6 +351,19 @@ void KorvanAudioProcessorEditor::showAboutBubble()
 
 void KorvanAudioProcessorEditor::randomizePreset()
 {
+    juce::Random random;
+    random.setSeedRandomly();
+    SoundRandomiser::randomise (audioProcessor.apvts, audioProcessor.resetRequested, random);
+
+    activeOperator = 0;
+    operatorButtons[0].setToggleState (true, juce::sendNotificationSync);
+    updateActiveOperator();
+    repaint();
+}
+
+void KorvanAudioProcessorEditor::compactModMatrixToLeft()
+{
+    OperatorCompaction::compactToLeft (audioProcessor.apvts);
 }
 
 void KorvanAudioProcessorEditor::paint (juce::Graphics& g)

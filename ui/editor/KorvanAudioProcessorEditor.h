@@ -87,7 +87,11 @@ public:
     void updateActiveOperator();
 
     void showAboutBubble();
+
+    /** Draws a new sound from a randomly seeded source, then selects operator 1. */
     void randomizePreset();
+    /** Moves the operators in use to the lowest numbers. */
+    void compactModMatrixToLeft();
 
     CustomKeyboardComponent& getKeyboard() noexcept { return keyboardComponent; }
     CustomLAF& getCustomLookAndFeel() noexcept { return customLAF; }
