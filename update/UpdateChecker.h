@@ -29,6 +29,9 @@ public:
     static constexpr const char* platformName = "Linux";
 #endif
 
+    static constexpr int cancelButtonIndex = 0;
+    static constexpr int downloadButtonIndex = 1;
+
     static constexpr float buttonRowShare = 0.475f;
     static constexpr int downloadBufferBytes = 16384;
     static constexpr int copyBlockBytes = 8192;

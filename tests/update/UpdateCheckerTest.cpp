@@ -46,8 +46,8 @@ struct TestChecker : tarn::UpdateChecker
         completion (file);
     }
 
-    juce::TextButton& cancelButton() { return *getButton (0); }
-    juce::TextButton& downloadButton() { return *getButton (1); }
+    juce::TextButton& cancelButton() { return *getButton (cancelButtonIndex); }
+    juce::TextButton& downloadButton() { return *getButton (downloadButtonIndex); }
 
     std::optional<juce::File> answer;
     std::function<void (const juce::File&)> pendingDialog;
