@@ -27,7 +27,7 @@ void clickInWindow (KorvanAudioProcessorEditor& editor, juce::Component& target)
 }
 } // namespace
 
-TEST (RandomizeButton, ClickingTheDiceMakesANewSoundAndSelectsOperatorOne)
+TEST (RandomizeButtonInWindow, ClickingTheDiceMakesANewSoundAndSelectsOperatorOne)
 {
     EditorFixture f;
     auto& editor = *f.editor;
