@@ -96,10 +96,11 @@ public:
     // input filter stands still for the whole sample, so the filter's output at each of the
     // 128 table rows is worked out once and an input tick blends two of them; an output tick
     // adds its difference into two row weights, and the weighted rows reach the output filter
-    // once at the end of the sample. Every row index and weight is the one the plain model
-    // uses, and the sums are the same sums, grouped differently: only the last bits of the
-    // rounding differ. It makes the start-up several times cheaper, so it fits an audio block
-    // at every rate.
+    // once at the end of the sample. The ticks' positions step evenly from the first one's
+    // (the last tick, which may wrap, is placed as the plain model places it), so rows and
+    // weights are the plain model's up to rounding, and the sums are the same sums grouped
+    // differently: the samples agree with the plain model's far below a float's last bit. It
+    // makes the start-up several times cheaper, so it fits an audio block at every rate.
     static constexpr uint32_t row_sum_ticks = 192;
 
     // Allocates and may take the cache's lock: never while this line is processing.
