@@ -359,12 +359,24 @@ void BBD_Line::run_ticks_by_rows (uint32_t first, uint32_t count, double phi0, d
     }
     double* const row_weight = row_weights[0];
 
+    // Two rows at a time.
     for (uint32_t m = 0; m < min_; ++m)
     {
         const double xr = xin[m].real(), xi = xin[m].imag();
+        const lanes xr2 { xr, xr }, xi2 { xi, xi };
         const double* re = fin->G_re.get() + (size_t) m * rows;
         const double* im = fin->G_im.get() + (size_t) m * rows;
-        for (int32_t s = lowest; s <= highest; ++s)
+        int32_t s = lowest;
+        for (; s < highest; s += 2)
+        {
+            lanes r, i, v;
+            std::memcpy (&r, re + s, sizeof (r));
+            std::memcpy (&i, im + s, sizeof (i));
+            std::memcpy (&v, row_value + s, sizeof (v));
+            v += r * xr2 - i * xi2;
+            std::memcpy (row_value + s, &v, sizeof (v));
+        }
+        if (s == highest)
             row_value[s] += re[s] * xr - im[s] * xi;
     }
 
@@ -480,19 +492,16 @@ void BBD_Line::run_ticks_by_rows (uint32_t first, uint32_t count, double phi0, d
             row_weight[s] += row_weights[copy][s];
 
     // Row by row, so that the sections' sums do not wait for one another.
-    double sum_re[max_sections] = {}, sum_im[max_sections] = {};
+    lanes sums[max_sections] = {};
     for (int32_t s = lowest; s <= highest; ++s)
     {
         const std::complex<double>* g = fout->G.get() + (size_t) s * mout;
-        const double weight = row_weight[s];
+        const lanes weight { row_weight[s], row_weight[s] };
         for (uint32_t m = 0; m < mout; ++m)
-        {
-            sum_re[m] += g[m].real() * weight;
-            sum_im[m] += g[m].imag() * weight;
-        }
+            sums[m] += load_lanes (g + m) * weight;
     }
     for (uint32_t m = 0; m < mout; ++m)
-        out_incr[m] += std::complex<double> (sum_re[m], sum_im[m]);
+        store_lanes (&out_incr[m], load_lanes (&out_incr[m]) + sums[m]);
 
     tick_counter += count;
     write_index = w;

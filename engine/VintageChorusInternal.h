@@ -101,7 +101,7 @@ public:
     // weights are the plain model's up to rounding, and the sums are the same sums grouped
     // differently: the samples agree with the plain model's far below a float's last bit. It
     // makes the start-up several times cheaper, so it fits an audio block at every rate.
-    static constexpr uint32_t row_sum_ticks = 192;
+    static constexpr uint32_t row_sum_ticks = 128;
 
     // Allocates and may take the cache's lock: never while this line is processing.
     void setup (double fs, uint32_t ns, const BBD_Filter_Spec& fi, const BBD_Filter_Spec& fo);
