@@ -112,7 +112,7 @@ double maxResetBlockRatio (double sampleRate, int blockSize)
     const int blocks = (int) std::ceil (0.25 * sampleRate / blockSize);
     std::vector<double> trials;
 
-    for (int trial = 0; trial < 9; ++trial)
+    for (int trial = 0; trial < 15; ++trial)
     {
         p.setStateInformation (denseState.getData(), (int) denseState.getSize());
         holdSixteenNotes (midi);

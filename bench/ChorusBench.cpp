@@ -90,7 +90,7 @@ double worstBlockAfterResetRatio (double rate, int blockSize)
     for (int type = 0; type < 3; ++type)
     {
         std::vector<double> trials;
-        for (int trial = 0; trial < 9; ++trial)
+        for (int trial = 0; trial < 15; ++trial)
         {
             chorus.setType ((float) type, currentType);
             chorus.reset (dry);
