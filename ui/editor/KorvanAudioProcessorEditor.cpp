@@ -2,6 +2,8 @@
 
 #include "processor/KorvanAudioProcessor.h"
 #include "processor/ParameterLayout.h"
+#include "ui/editor/OperatorCompaction.h"
+#include "ui/editor/SoundRandomiser.h"
 
 #include "BinaryData.h"
 
@@ -101,6 +103,18 @@ KorvanAudioProcessorEditor::KorvanAudioProcessorEditor (KorvanAudioProcessor& p)
     addAndMakeVisible (randomizeButton);
 
     updateChecker.setLookAndFeel (&updateCheckerLookAndFeel);
+    if (auto* download = updateChecker.getButton (tarn::UpdateChecker::downloadButtonIndex))
+    {
+        download->setColour (juce::TextButton::buttonColourId, customLAF.accentColour);
+        download->setColour (juce::TextButton::textColourOffId, juce::Colours::white);
+        download->setColour (juce::TextButton::textColourOnId, juce::Colours::white);
+    }
+    if (auto* cancel = updateChecker.getButton (tarn::UpdateChecker::cancelButtonIndex))
+    {
+        cancel->setColour (juce::TextButton::buttonColourId, updateCheckerLookAndFeel.findColour (juce::TextButton::buttonColourId));
+        cancel->setColour (juce::TextButton::textColourOffId, customLAF.textColour);
+        cancel->setColour (juce::TextButton::textColourOnId, juce::Colours::white);
+    }
     addChildComponent (updateChecker);
 
     // A hand-edited settings file must not open a window the user cannot resize back.
@@ -349,6 +363,19 @@ void KorvanAudioProcessorEditor::showAboutBubble()
 
 void KorvanAudioProcessorEditor::randomizePreset()
 {
+    juce::Random random;
+    random.setSeedRandomly();
+    SoundRandomiser::randomise (audioProcessor.apvts, audioProcessor.resetRequested, random);
+
+    activeOperator = 0;
+    operatorButtons[0].setToggleState (true, juce::sendNotificationSync);
+    updateActiveOperator();
+    repaint();
+}
+
+void KorvanAudioProcessorEditor::compactModMatrixToLeft()
+{
+    OperatorCompaction::compactToLeft (audioProcessor.apvts);
 }
 
 void KorvanAudioProcessorEditor::paint (juce::Graphics& g)
