@@ -149,14 +149,11 @@ std::unique_ptr<KorvanAudioProcessorEditor::SliderAttachment> KorvanAudioProcess
 {
     auto attachment = std::make_unique<SliderAttachment> (audioProcessor.apvts, parameterID, slider);
 
-    // Typed text that reads as no finite number ("nan", "inf", "1e99") leaves the value where it
-    // was: the parameter's own conversion would pass it on (and JUCE asserts on it).
+    // Typed text becomes a number by the parameter's own rule; should that ever give no finite
+    // number, the value stays where it was rather than reach the sound.
     slider.valueFromTextFunction = [&slider, fromText = std::move (slider.valueFromTextFunction)] (const juce::String& text)
     {
-        if (! std::isfinite (ParameterText::textToNumber (text)) || fromText == nullptr)
-            return slider.getValue();
-
-        const auto value = fromText (text);
+        const auto value = fromText != nullptr ? fromText (text) : slider.getValue();
         return std::isfinite (value) ? value : slider.getValue();
     };
 

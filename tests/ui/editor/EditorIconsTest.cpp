@@ -29,6 +29,16 @@ Ink inkOf (const juce::Image& image)
     return ink;
 }
 
+juce::Image drawnGlyph (const juce::String& icon, const juce::Font& font)
+{
+    juce::Image image (juce::Image::ARGB, 40, 40, true);
+    juce::Graphics g (image);
+    g.setColour (juce::Colours::white);
+    g.setFont (font);
+    g.drawText (icon, image.getBounds(), juce::Justification::centred, false);
+    return image;
+}
+
 // The glyph a closed waveform box shows, as the editor draws it at its size.
 juce::Image shownShape (KorvanAudioProcessorEditor& editor, int item)
 {
@@ -45,13 +55,18 @@ TEST (EditorIcons, WaveformsAndTheDiceAreBoldEnoughToReadAtTheDefaultSize)
     auto& editor = *f.editor;
     ASSERT_EQ (editor.getWidth(), 1036);
 
+    // In the closed box, and in its menu at the window's scale.
     const char* names[] = { "Sine", "Triangle", "Saw", "Square", "Noise" };
+    const auto menuFont = editor.fontAudioComboBoxLAF.getPopupMenuFont();
     for (int item = 0; item < 5; ++item)
     {
-        const auto ink = inkOf (shownShape (editor, item));
         SCOPED_TRACE (names[item]);
-        EXPECT_GT (ink.inked, 20);
-        EXPECT_GE (ink.solid * 20, ink.inked * 7) << ink.solid << " of " << ink.inked << " pixels fully covered";
+        for (const auto& image : { shownShape (editor, item), drawnGlyph (editor.shapeBoxes[0].getItemText (item), menuFont) })
+        {
+            const auto ink = inkOf (image);
+            EXPECT_GT (ink.inked, 20);
+            EXPECT_GE (ink.solid * 20, ink.inked * 7) << ink.solid << " of " << ink.inked << " pixels fully covered";
+        }
     }
 
     auto& dice = editor.randomizeButton;
@@ -64,14 +79,7 @@ TEST (EditorIcons, WaveformsAndTheDiceAreBoldEnoughToReadAtTheDefaultSize)
     for (const auto& [name, icon] : { std::pair<const char*, juce::String> { "Save", fontaudio::Save }, { "Open", fontaudio::Open } })
     {
         SCOPED_TRACE (name);
-        juce::Image image (juce::Image::ARGB, 32, 32, true);
-        {
-            juce::Graphics g (image);
-            g.setColour (juce::Colours::white);
-            g.setFont (icons->getFont (height));
-            g.drawText (icon, image.getBounds(), juce::Justification::centred, false);
-        }
-        const auto ink = inkOf (image);
+        const auto ink = inkOf (drawnGlyph (icon, icons->getFont (height)));
         EXPECT_GT (ink.inked, 40);
         EXPECT_GE (ink.solid * 20, ink.inked * 7) << ink.solid << " of " << ink.inked << " pixels fully covered";
     }
