@@ -3,7 +3,6 @@
 #include "engine/MSynthVoice.h"
 #include "processor/ParameterLayout.h"
 #include "processor/PresetCategories.h"
-#include "processor/UntrustedXml.h"
 #include "ui/editor/KorvanAudioProcessorEditor.h"
 
 namespace
@@ -45,30 +44,6 @@ constexpr const char* operatorSuffixes[KorvanAudioProcessor::numOperatorParams] 
     ParameterIds::release,
     ParameterIds::shape
 };
-
-// JUCE's binary XML block (what copyXmlToBinary writes): "VC2!", the text's length, the
-// text. Read here rather than by getXmlFromBinary, which asserts on text that is not UTF-8
-// but keeps its bytes as they stand, and parses it with nothing turned away. Text that is
-// not UTF-8 is damage, like text that does not parse.
-constexpr juce::uint32 stateBlockMagic = 0x21324356;
-constexpr int stateBlockHeaderSize = 8;
-
-juce::String textOfStateBlock (const void* data, int sizeInBytes)
-{
-    if (sizeInBytes <= stateBlockHeaderSize || juce::ByteOrder::littleEndianInt (data) != stateBlockMagic)
-        return {};
-
-    const auto length = (int) juce::ByteOrder::littleEndianInt (juce::addBytesToPointer (data, 4));
-    if (length <= 0)
-        return {};
-
-    const auto* text = static_cast<const char*> (data) + stateBlockHeaderSize;
-    const auto textSize = juce::jmin (sizeInBytes - stateBlockHeaderSize, length);
-    if (! tarn::isShortestFormUtf8 (text, textSize))
-        return {};
-
-    return juce::String::fromUTF8 (text, textSize);
-}
 
 enum OperatorSlot
 {
@@ -174,11 +149,7 @@ void KorvanAudioProcessor::setStateInformation (const void* data, int sizeInByte
 {
     // A blob from a host or a settings file is untrusted: anything that is not a parameter
     // state is ignored, and the manager keeps non-finite values away from the parameters.
-    if (data == nullptr || sizeInBytes <= 0)
-        return;
-
-    if (auto xml = tarn::parseUntrustedXml (textOfStateBlock (data, sizeInBytes)))
-        presetManager.restoreState (*xml);
+    presetManager.restoreStateFromBlock (data, sizeInBytes);
 }
 
 void KorvanAudioProcessor::valueTreeRedirected (juce::ValueTree& treeWhichHasBeenChanged)

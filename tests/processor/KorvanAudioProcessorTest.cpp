@@ -1,3 +1,4 @@
+#include "HostileDocuments.h"
 #include "ProcessorTestSupport.h"
 
 #include "engine/MSynthVoice.h"
@@ -253,6 +254,8 @@ TEST (KorvanAudioProcessor, IgnoresStatesThatAreNotAParameterState)
     const auto longerForm = rawBlob ("<Parameters presetName=\"x\xc0\xb2\" isDirty=\"0\"><PARAM id=\"glide\" value=\"1.5\"/></Parameters>", true);
     // JUCE's reader would never return from this one.
     const auto instruction = rawBlob ("<?xml version=\"1.0\"?> <Parameters presetName=\"x\" isDirty=\"0\"><?pi?>text<PARAM id=\"glide\" value=\"1.5\"/></Parameters>", true);
+    const auto selfReferringEntity = rawBlob (selfReferringEntityDocument(), true);
+    const auto deepNesting = rawBlob (deeplyNestedDocument(), true);
     const auto cutCharacter = rawBlob ("<Parameters presetName=\"x\" isDirty=\"0\"><PARAM id=\"glide\" value=\"1.5\"/></Parameters>\xe2\x82", false);
 
     struct Case
@@ -270,6 +273,8 @@ TEST (KorvanAudioProcessor, IgnoresStatesThatAreNotAParameterState)
         { "last character cut short", cutCharacter, false },
         { "processing instruction inside the root", instruction, false },
         { "character in a longer form than UTF-8 allows", longerForm, false },
+        { "document type with a self-referring entity", selfReferringEntity, false },
+        { "elements nested deeper than a state", deepNesting, false },
         { "lower-case root", lowerCase, true },
     };
 

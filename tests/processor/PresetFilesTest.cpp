@@ -1,3 +1,4 @@
+#include "HostileDocuments.h"
 #include "PresetFileTestSupport.h"
 #include "PresetTestProcessor.h"
 
@@ -232,6 +233,9 @@ TEST_F (PresetFiles, LoadOfAnythingButAParameterDocumentChangesNothing)
         files.write ("Text.kvprst", "gain = -12"),
         // JUCE's reader would never return from this one.
         files.write ("Instruction.kvprst", "<?xml version=\"1.0\"?>\n<Parameters presetName=\"x\"><?pi?>text<PARAM id=\"gain\" value=\"-12.0\"/></Parameters>"),
+        // Nor from these two: its stack overflows.
+        files.write ("Entity.kvprst", selfReferringEntityDocument()),
+        files.write ("Nested.kvprst", deeplyNestedDocument()),
     };
 
     processor.set ("gain", -3.0f);
