@@ -32,32 +32,6 @@ float decibelsToGain (float decibels, float floor) noexcept
 // The parameter's own units, read once.
 float load (const std::atomic<float>* value) noexcept { return value->load(); }
 
-constexpr const char* operatorSuffixes[KorvanAudioProcessor::numOperatorParams] = {
-    ParameterIds::ratio,
-    ParameterIds::fine,
-    ParameterIds::gain,
-    ParameterIds::vel,
-    ParameterIds::level,
-    ParameterIds::attack,
-    ParameterIds::decay,
-    ParameterIds::sustain,
-    ParameterIds::release,
-    ParameterIds::shape
-};
-
-enum OperatorSlot
-{
-    ratioSlot,
-    fineSlot,
-    gainSlot,
-    velSlot,
-    levelSlot,
-    attackSlot,
-    decaySlot,
-    sustainSlot,
-    releaseSlot,
-    shapeSlot
-};
 } // namespace
 
 juce::File KorvanAudioProcessor::getSettingsFileLocation()
@@ -107,8 +81,8 @@ void KorvanAudioProcessor::cacheParameterPointers()
 {
     for (int op = 1; op <= numOperators; ++op)
         for (int slot = 0; slot < numOperatorParams; ++slot)
-            if (! (op == numOperators && slot == velSlot))
-                opParams[(size_t) op - 1][(size_t) slot] = apvts.getRawParameterValue (ParameterIds::op (op, operatorSuffixes[slot]));
+            if (! (op == numOperators && slot == ParameterIds::velSlot))
+                opParams[(size_t) op - 1][(size_t) slot] = apvts.getRawParameterValue (ParameterIds::op (op, ParameterIds::operatorSuffixes[(size_t) slot]));
 
     for (int source = 2; source <= numOperators; ++source)
         for (int destination = 1; destination < source; ++destination)
@@ -169,7 +143,7 @@ void KorvanAudioProcessor::prepareToPlay (double sampleRate, int samplesPerBlock
             sound->prepare ((float) sampleRate, samplesPerBlock, outputChannels);
 
     reverbStage.prepare (sampleRate, samplesPerBlock);
-    prepareChorusStage (chorus, chorusDryBuffer, currentChorusType, sampleRate, samplesPerBlock, outputChannels);
+    chorusStage.prepare (sampleRate, samplesPerBlock, outputChannels);
 }
 
 void KorvanAudioProcessor::hardReset() noexcept
@@ -178,12 +152,14 @@ void KorvanAudioProcessor::hardReset() noexcept
         if (auto* voice = dynamic_cast<MSynthVoice*> (synth.getVoice (i)))
             voice->reset();
 
-    reverbStage.reverb.reset();
-    resetChorusStage (chorus, chorusDryBuffer, reverbStage.reverbRightDelay);
+    reverbStage.reset();
+    chorusStage.reset();
 }
 
 void KorvanAudioProcessor::handOverSoundParameters (MSynthSound& sound) noexcept
 {
+    using enum ParameterIds::OperatorSlot;
+
     if (op6FeedbackParam != nullptr)
         sound.feedback = load (op6FeedbackParam);
 
@@ -255,8 +231,10 @@ void KorvanAudioProcessor::handOverGlobalParameters (MSynthSound& sound) noexcep
     if (reverbMixParam != nullptr)
         reverbStage.setMix (load (reverbMixParam));
 
-    if (chorusTypeParam != nullptr && chorusMixParam != nullptr)
-        handOverChorusParameters (chorus, currentChorusType, load (chorusTypeParam), load (chorusMixParam));
+    if (chorusTypeParam != nullptr)
+        chorusStage.setType (load (chorusTypeParam));
+    if (chorusMixParam != nullptr)
+        chorusStage.setMix (load (chorusMixParam));
 }
 
 void KorvanAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midiMessages)
@@ -281,7 +259,7 @@ void KorvanAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce:
     buffer.clear();
     synth.renderNextBlock (buffer, midiMessages, 0, numSamples);
 
-    runChorusStage (chorus, buffer, chorusDryBuffer);
+    chorusStage.process (buffer);
     reverbStage.process (buffer);
 }
 

@@ -3,7 +3,7 @@
 
 #include "engine/MSynthVoice.h"
 #include "processor/ParameterLayout.h"
-#include "support/AllocationCounter.h"
+#include "tests/support/AllocationCounter.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,5 @@
 #include "HostileDocuments.h"
+#include "tests/support/MessageLoop.h"
 #include "PresetFileTestSupport.h"
 #include "PresetTestProcessor.h"
 
@@ -395,7 +396,7 @@ TEST_F (PresetFiles, ValuesTheParametersRoundDoNotMarkALoadedSoundModified)
     ASSERT_TRUE (manager.restoreState (*restored));
 
     // The parameter state's timer gets its chance to write anything still pending.
-    juce::MessageManager::getInstance()->runDispatchLoopUntil (300);
+    korvan::test::pump (300);
     processor.flush();
     EXPECT_FALSE (manager.dirty);
     EXPECT_EQ (processor.apvts.state.getProperty ("isDirty").toString(), "0");

@@ -6,7 +6,7 @@
 //   ./tools/build.sh --target korvan_make_presets && build/korvan_make_presets
 
 #include "PresetDesign.h"
-#include "tests/support/ParameterStateHost.h"
+#include "support/ParameterStateHost.h"
 
 #include <juce_events/juce_events.h>
 
