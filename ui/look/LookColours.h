@@ -18,6 +18,12 @@ struct LookColours
         static inline const juce::Colour pressShade { 0x26ffffff };
     };
 
+    /** The editor's page behind every panel. */
+    struct Editor
+    {
+        static inline const juce::Colour background { 0xff181c20 };
+    };
+
     /** The on-screen keyboard. */
     struct Keyboard
     {
