@@ -12,8 +12,6 @@
 
 namespace korvan::test
 {
-inline void pump (int ms = 50) { pumpMessages (ms); }
-
 /** Waits until a window has the focus and has not changed size for a moment. */
 inline bool settleWindow (juce::Component& window)
 {
