@@ -161,23 +161,25 @@ xwd -root -silent | convert xwd:- "$out_dir/screenshot.png"
 kill "$app_pid"; wait "$app_pid" 2>/dev/null || true
 app_pid=
 
-# Each recording's peak, and the shape of its spectrum: the power in third-octave bands from
-# 50 Hz to 12 kHz in dB relative to the whole, so that two takes compare by timbre, not level.
+# Each recording's peak, and how its power spreads over pitch: the share of the power in each
+# sixth of an octave from 50 Hz to 12 kHz, level removed, so that two takes compare by timbre.
 peak_of() { sox "$out_dir/$1.wav" -n stat 2>&1 | awk '/Maximum amplitude/ { print $3 }'; }
 profile() {
     sox "$out_dir/$1.wav" -n remix - stat -freq 2>&1 |
         awk 'NF == 2 && $1 + 0 == $1 && $1 >= 50 && $1 < 12000 {
-                 band = int(3 * log($1 / 50) / log(2)); power[band] += $2; total += $2 }
-             END { for (band in power) printf "%d %.3f\n", band, 10 * log(power[band] / total + 1e-12) / log(10) }' |
-        sort -n >"$out_dir/$1.profile"
+                 bin = int(6 * log($1 / 50) / log(2)); power[bin] += $2; total += $2 }
+             END { for (bin = 0; bin < 48; bin++) printf "%d %.6g\n", bin, (total > 0 ? power[bin] / total : 0) }' \
+        >"$out_dir/$1.profile"
 }
-# The root-mean-square difference in dB of two takes' profiles, over the bands either fills.
+# How far, in octaves, the power of one take must move to make the other's spread (the earth
+# mover's distance between the two): a drifting partial moves it a little, another timbre a lot.
 distance() {
-    join "$out_dir/$1.profile" "$out_dir/$2.profile" |
-        awk '$2 > -50 || $3 > -50 { d = $2 - $3; sum += d * d; n++ } END { printf "%.1f", n ? sqrt(sum / n) : 0 }'
+    paste "$out_dir/$1.profile" "$out_dir/$2.profile" |
+        awk '{ a += $2; b += $4; d = a - b; sum += d < 0 ? -d : d } END { printf "%.3f", sum / 6 }'
 }
-# Takes of one sound lie within about 4 dB of each other, different presets 10 dB or more apart.
-same_sound_db=6
+# Takes of one sound lie within about 0.05 octave of each other, different presets from about
+# 0.15 octave apart.
+same_sound_octaves=0.1
 
 takes="initial bell next arrow away loaded"
 status=0
@@ -192,11 +194,11 @@ for pair in "initial bell" "bell next" "next arrow" "arrow away" "away loaded" "
     # shellcheck disable=SC2086
     set -- $pair
     d=$(distance "$1" "$2")
-    echo "$1 -> $2: spectra $d dB apart"
+    echo "$1 -> $2: spectra $d octave apart"
     if [ "$pair" = "arrow loaded" ]; then
-        awk -v d="$d" -v s="$same_sound_db" 'BEGIN { exit !(d < s) }' || { echo "the loaded file does not sound like the saved sound"; status=1; }
+        awk -v d="$d" -v s="$same_sound_octaves" 'BEGIN { exit !(d < s) }' || { echo "the loaded file does not sound like the saved sound"; status=1; }
     else
-        awk -v d="$d" -v s="$same_sound_db" 'BEGIN { exit !(d >= s) }' || { echo "the sound did not change from '$1' to '$2'"; status=1; }
+        awk -v d="$d" -v s="$same_sound_octaves" 'BEGIN { exit !(d >= s) }' || { echo "the sound did not change from '$1' to '$2'"; status=1; }
     fi
 done
 
