@@ -368,7 +368,8 @@ struct FileFixture : PanelFixture
     {
         TemporaryFolder() { folder.createDirectory(); }
         ~TemporaryFolder() { folder.deleteRecursively(); }
-        const juce::File folder = juce::File::getSpecialLocation (juce::File::tempDirectory).getNonexistentChildFile ("korvan-presets", "");
+        // Under the test process's own temporary home: tests run side by side never share it.
+        const juce::File folder = juce::File::getSpecialLocation (juce::File::userHomeDirectory).getNonexistentChildFile ("presets", "");
     };
 
     TemporaryFolder temporary;
