@@ -542,3 +542,38 @@ TEST (PresetPanel, DialogThatEndsAfterTheBarIsGoneDoesNothing)
     lateAnswer (f.folder.getChildFile ("Late"));
     EXPECT_FALSE (f.folder.getChildFile ("Late.kvprst").exists());
 }
+
+TEST (PresetFilesInWindow, AlertAsksBeforeTheExtensionLeadsToAnotherFile)
+{
+    for (const auto* answer : { "Cancel", "Overwrite" })
+    {
+        SCOPED_TRACE (answer);
+        FileFixture f;
+        f.panel.onConfirmReplace = nullptr; // the real question, in an alert window
+        f.presets.loadPreset ("Ice_Pad");
+
+        const auto target = f.folder.getChildFile ("Bass.kvprst");
+        ASSERT_TRUE (target.replaceWithText ("kept"));
+        f.save (f.folder.getChildFile ("Bass"));
+
+        juce::AlertWindow* alert = nullptr;
+        ASSERT_TRUE (korvan::test::pumpUntil ([&]
+                                              {
+                                                  for (int i = 0; i < juce::Desktop::getInstance().getNumComponents(); ++i)
+                                                      if (auto* a = dynamic_cast<juce::AlertWindow*> (juce::Desktop::getInstance().getComponent (i)))
+                                                          alert = a;
+                                                  return alert != nullptr; }));
+        EXPECT_EQ (alert->getName(), "File already exists");
+        EXPECT_EQ (target.loadFileAsString(), "kept");
+
+        alert->triggerButtonClick (answer);
+        ASSERT_TRUE (korvan::test::pumpUntil ([&]
+                                              { return juce::Desktop::getInstance().getNumComponents() == 0
+                                                       || dynamic_cast<juce::AlertWindow*> (juce::Desktop::getInstance().getComponent (0)) == nullptr; }));
+        korvan::test::pump (50);
+
+        const auto replaced = juce::String (answer) == "Overwrite";
+        EXPECT_EQ (target.loadFileAsString() != "kept", replaced);
+        EXPECT_EQ (f.panel.presetList.getText(), replaced ? "Bass" : "Ice Pad");
+    }
+}
