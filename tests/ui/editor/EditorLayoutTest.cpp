@@ -25,23 +25,74 @@ TEST (EditorLayout, PlacesEveryChildOnWholePixelsAtTheDesignAndDefaultSizes)
     // Expected rectangles: the design units rounded outward in single precision, worked out
     // apart from this code.
     const Placement table[] {
-        { "keyboard", [] (auto& l) { return l.keyboard(); }, { 24, 859, 1508, 135 }, { 15, 571, 1007, 92 } },
-        { "update box", [] (auto& l) { return l.updateBox(); }, { 10, 928, 200, 60 }, { 10, 595, 200, 60 } },
-        { "mod_2_1", [] (auto& l) { return l.modKnob (2, 1); }, { 271, 458, 43, 43 }, { 180, 305, 29, 29 } },
-        { "mod_6_5", [] (auto& l) { return l.modKnob (6, 5); }, { 677, 219, 42, 42 }, { 451, 145, 29, 29 } },
-        { "level 1", [] (auto& l) { return l.levelKnob (1); }, { 170, 518, 42, 42 }, { 113, 345, 29, 29 } },
-        { "level 6", [] (auto& l) { return l.levelKnob (6); }, { 677, 518, 42, 42 }, { 451, 345, 29, 29 } },
-        { "shape 1", [] (auto& l) { return l.shapeBox (1); }, { 159, 580, 65, 31 }, { 105, 386, 44, 21 } },
-        { "button 1", [] (auto& l) { return l.operatorButton (1); }, { 1205, 138, 46, 32 }, { 803, 91, 31, 22 } },
-        { "button 4", [] (auto& l) { return l.operatorButton (4); }, { 1338, 138, 41, 32 }, { 891, 91, 28, 22 } },
-        { "ratio slot", [] (auto& l) { return l.stripSlot (EditorLayout::ratioSlot); }, { 846, 221, 87, 139 }, { 563, 147, 58, 93 } },
-        { "attack slot", [] (auto& l) { return l.stripSlot (EditorLayout::attackSlot); }, { 827, 406, 67, 205 }, { 551, 270, 45, 138 } },
-        { "velocity label", [] (auto& l) { return l.get (Single::velocityLabel); }, { 1354, 183, 153, 26 }, { 902, 122, 102, 18 } },
-        { "envelope", [] (auto& l) { return l.get (Single::envelope); }, { 1224, 437, 224, 130 }, { 816, 291, 149, 87 } },
-        { "logo", [] (auto& l) { return l.get (Single::logo); }, { 44, 36, 55, 55 }, { 29, 24, 37, 37 } },
-        { "randomize", [] (auto& l) { return l.get (Single::randomize); }, { 486, 34, 61, 61 }, { 323, 22, 42, 41 } },
-        { "master", [] (auto& l) { return l.get (Single::master); }, { 1441, 27, 78, 78 }, { 960, 17, 53, 53 } },
-        { "mode", [] (auto& l) { return l.get (Single::mode); }, { 851, 730, 191, 40 }, { 567, 486, 128, 28 } },
+        { "keyboard", [] (auto& l)
+          { return l.keyboard(); },
+          { 24, 859, 1508, 135 },
+          { 15, 571, 1007, 92 } },
+        { "update box", [] (auto& l)
+          { return l.updateBox(); },
+          { 10, 928, 200, 60 },
+          { 10, 595, 200, 60 } },
+        { "mod_2_1", [] (auto& l)
+          { return l.modKnob (2, 1); },
+          { 271, 458, 43, 43 },
+          { 180, 305, 29, 29 } },
+        { "mod_6_5", [] (auto& l)
+          { return l.modKnob (6, 5); },
+          { 677, 219, 42, 42 },
+          { 451, 145, 29, 29 } },
+        { "level 1", [] (auto& l)
+          { return l.levelKnob (1); },
+          { 170, 518, 42, 42 },
+          { 113, 345, 29, 29 } },
+        { "level 6", [] (auto& l)
+          { return l.levelKnob (6); },
+          { 677, 518, 42, 42 },
+          { 451, 345, 29, 29 } },
+        { "shape 1", [] (auto& l)
+          { return l.shapeBox (1); },
+          { 159, 580, 65, 31 },
+          { 105, 386, 44, 21 } },
+        { "button 1", [] (auto& l)
+          { return l.operatorButton (1); },
+          { 1205, 138, 46, 32 },
+          { 803, 91, 31, 22 } },
+        { "button 4", [] (auto& l)
+          { return l.operatorButton (4); },
+          { 1338, 138, 41, 32 },
+          { 891, 91, 28, 22 } },
+        { "ratio slot", [] (auto& l)
+          { return l.stripSlot (EditorLayout::ratioSlot); },
+          { 846, 221, 87, 139 },
+          { 563, 147, 58, 93 } },
+        { "attack slot", [] (auto& l)
+          { return l.stripSlot (EditorLayout::attackSlot); },
+          { 827, 406, 67, 205 },
+          { 551, 270, 45, 138 } },
+        { "velocity label", [] (auto& l)
+          { return l.get (Single::velocityLabel); },
+          { 1354, 183, 153, 26 },
+          { 902, 122, 102, 18 } },
+        { "envelope", [] (auto& l)
+          { return l.get (Single::envelope); },
+          { 1224, 437, 224, 130 },
+          { 816, 291, 149, 87 } },
+        { "logo", [] (auto& l)
+          { return l.get (Single::logo); },
+          { 44, 36, 55, 55 },
+          { 29, 24, 37, 37 } },
+        { "randomize", [] (auto& l)
+          { return l.get (Single::randomize); },
+          { 486, 34, 61, 61 },
+          { 323, 22, 42, 41 } },
+        { "master", [] (auto& l)
+          { return l.get (Single::master); },
+          { 1441, 27, 78, 78 },
+          { 960, 17, 53, 53 } },
+        { "mode", [] (auto& l)
+          { return l.get (Single::mode); },
+          { 851, 730, 191, 40 },
+          { 567, 486, 128, 28 } },
         { "preset bar", barOf, { 571, 33, 620, 63 }, { 380, 22, 414, 42 } },
     };
 

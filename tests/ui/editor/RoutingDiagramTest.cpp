@@ -82,7 +82,8 @@ TEST (RoutingDiagram, LightsExactlyTheArrowsSignalStillFlowsThrough)
     const Case cases[] {
         { "everything off", {}, {} },
         { "level 1 with mod_3_1 at 0.5",
-          [] {
+          []
+          {
               auto a = with ({ 1 }, {});
               a.mod[(size_t) EditorLayout::modIndex (3, 1)] = 0.5f;
               return a;
