@@ -328,9 +328,10 @@ def background(ss=2):
     cv.well(1200, 134, 276, 39.5, radius=19.75)
     for x in (1250.5, 1295, 1338, 1380.5, 1425.5):
         cv.line([(x, 142), (x, 165.5)], PANEL, 1)
-    # On the line of the velocity label (a component) beside them.
-    for label, x in (("RATIO", 846), ("FINE", 1026.1), ("GAIN", 1204.7)):
-        caption(x + 43, 196.5, label)
+    # In the style of the velocity label beside them (a component: Lato 25, text colour), on
+    # its line.
+    for label, x in (("Ratio", 846), ("Fine", 1026.1), ("Gain", 1204.7)):
+        cv.text(x + 43, 196.3, label, 25, TEXT, spacing=0)
     cv.line([(828, 380), (1507, 380)], PANEL_EDGE, 1)
     for label, x in (("A", 827.5), ("D", 907.5), ("S", 987.5), ("R", 1067.5)):
         cv.text(x + 33, 396, label, CAPTION_SIZE, CAPTION, spacing=0, weight=CAPTION_WEIGHT)
