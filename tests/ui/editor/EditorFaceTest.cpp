@@ -110,7 +110,8 @@ TEST (EditorFace, TheDiagramFollowsTheKnobsAsTheyMove)
         const auto p = lines[(size_t) arrow].getPointAlongLineProportionally (0.3f).toInt();
         return shot.getPixelAt (p.x, p.y);
     };
-    const auto isLit = [] (juce::Colour c) { return c.getBrightness() > 0.6f; };
+    const auto isLit = [] (juce::Colour c)
+    { return c.getBrightness() > 0.6f; };
 
     const auto row1 = RoutingDiagram::rowArrow (1, 3);
     const auto entry3 = RoutingDiagram::entryArrow (3);
@@ -126,7 +127,8 @@ TEST (EditorFace, TheDiagramFollowsTheKnobsAsTheyMove)
     EXPECT_FALSE (isLit (colourOn (shot, RoutingDiagram::rowEndArrow (0)))) << "no output level is on";
 
     // Operator 3 now modulates: its button wears the modulator mark, operator 1's none.
-    const auto markOf = [&] (int op) { return RoutingDiagram::markArea (EditorLayout (e.getWidth(), e.getHeight()), op).getSmallestIntegerContainer(); };
+    const auto markOf = [&] (int op)
+    { return RoutingDiagram::markArea (EditorLayout (e.getWidth(), e.getHeight()), op).getSmallestIntegerContainer(); };
     const auto before1 = brightnessAround (shot, markOf (1).removeFromBottom (4));
     f.setParameter ("op_1_level", 1.0f);
     shot = snapshotOf (e);
