@@ -61,7 +61,10 @@ juce::String decibelToText (float value, int maximumLength);
 juce::String percentToText (float value, int maximumLength);
 juce::String timeToText (float value, int maximumLength);
 
-float textToNumber (const juce::String& text); // ratio, cents and decibel
+// The number a text starts with (after white space: sign, digits, point, exponent), or 0 when
+// it starts with none; always finite. The ratio, cents and decibel formats read texts with it,
+// and every other text-to-value function of the layout builds on it.
+float textToNumber (const juce::String& text);
 float textToPercent (const juce::String& text);
 float textToTime (const juce::String& text);
 } // namespace ParameterText

@@ -42,10 +42,16 @@ std::array<float, 4> typeOf (const faustChorus& dsp)
     return { dsp.fHslider0, dsp.fHslider1, dsp.fHslider2, dsp.fHslider3 };
 }
 
+// The three chorus types as the sound was designed: rate (Hz), depth (ms), shortest delay (ms),
+// stereo phase (degrees). Written here, not read from the chorus, so a changed value shows.
 std::array<float, 4> row (int type)
 {
-    const auto& v = tarn::VintageChorus::types[(size_t) type];
-    return { v.rate, v.depth, v.delay, v.phase };
+    static constexpr std::array<std::array<float, 4>, 3> types { {
+        { 0.513f, 3.61f, 1.54f, 180.0f }, // I
+        { 0.863f, 3.61f, 1.54f, 180.0f }, // II: faster
+        { 9.75f, 0.34f, 3.22f, 0.0f }, // I+II: fast and shallow, both sides together
+    } };
+    return types[(size_t) type];
 }
 
 // The chorus with the two members the processor keeps beside it.

@@ -3,6 +3,8 @@
 #include "processor/KorvanAudioProcessor.h"
 #include "processor/ParameterLayout.h"
 #include "ui/editor/AboutText.h"
+#include "ui/editor/OperatorCompaction.h"
+#include "ui/editor/SoundRandomiser.h"
 
 #include "BinaryData.h"
 
@@ -110,6 +112,18 @@ KorvanAudioProcessorEditor::KorvanAudioProcessorEditor (KorvanAudioProcessor& p)
     addAndMakeVisible (randomizeButton);
 
     updateChecker.setLookAndFeel (&updateCheckerLookAndFeel);
+    if (auto* download = updateChecker.getButton (tarn::UpdateChecker::downloadButtonIndex))
+    {
+        download->setColour (juce::TextButton::buttonColourId, customLAF.accentColour);
+        download->setColour (juce::TextButton::textColourOffId, juce::Colours::white);
+        download->setColour (juce::TextButton::textColourOnId, juce::Colours::white);
+    }
+    if (auto* cancel = updateChecker.getButton (tarn::UpdateChecker::cancelButtonIndex))
+    {
+        cancel->setColour (juce::TextButton::buttonColourId, updateCheckerLookAndFeel.findColour (juce::TextButton::buttonColourId));
+        cancel->setColour (juce::TextButton::textColourOffId, customLAF.textColour);
+        cancel->setColour (juce::TextButton::textColourOnId, juce::Colours::white);
+    }
     addChildComponent (updateChecker);
 
     // A hand-edited settings file must not open a window the user cannot resize back.
@@ -146,14 +160,11 @@ std::unique_ptr<KorvanAudioProcessorEditor::SliderAttachment> KorvanAudioProcess
 {
     auto attachment = std::make_unique<SliderAttachment> (audioProcessor.apvts, parameterID, slider);
 
-    // Typed text that reads as no finite number ("nan", "inf", "1e99") leaves the value where it
-    // was: the parameter's own conversion would pass it on (and JUCE asserts on it).
+    // The layout's own text rule reads "nan" and "inf" as no number; this keeps any other
+    // conversion that could still yield one from reaching the parameter.
     slider.valueFromTextFunction = [&slider, fromText = std::move (slider.valueFromTextFunction)] (const juce::String& text)
     {
-        if (! std::isfinite (ParameterText::textToNumber (text)) || fromText == nullptr)
-            return slider.getValue();
-
-        const auto value = fromText (text);
+        const auto value = fromText != nullptr ? fromText (text) : slider.getValue();
         return std::isfinite (value) ? value : slider.getValue();
     };
 
@@ -364,6 +375,19 @@ void KorvanAudioProcessorEditor::showAboutBubble()
 
 void KorvanAudioProcessorEditor::randomizePreset()
 {
+    juce::Random random;
+    random.setSeedRandomly();
+    SoundRandomiser::randomise (audioProcessor.apvts, audioProcessor.resetRequested, random);
+
+    activeOperator = 0;
+    operatorButtons[0].setToggleState (true, juce::sendNotificationSync);
+    updateActiveOperator();
+    repaint();
+}
+
+void KorvanAudioProcessorEditor::compactModMatrixToLeft()
+{
+    OperatorCompaction::compactToLeft (audioProcessor.apvts);
 }
 
 RoutingDiagram::Amounts KorvanAudioProcessorEditor::knobAmounts() const
