@@ -33,16 +33,61 @@ std::vector<Span> spans (int outputs, float step, int sourceSize)
     return result;
 }
 
+// The red, green and blue of a pixel of an RGB or ARGB image (the artwork is opaque).
+inline void readPixel (const juce::uint8* p, juce::Image::PixelFormat format, float* rgb)
+{
+    if (format == juce::Image::RGB)
+    {
+        const auto* px = reinterpret_cast<const juce::PixelRGB*> (p);
+        rgb[0] = px->getRed();
+        rgb[1] = px->getGreen();
+        rgb[2] = px->getBlue();
+    }
+    else
+    {
+        const auto* px = reinterpret_cast<const juce::PixelARGB*> (p);
+        rgb[0] = px->getRed();
+        rgb[1] = px->getGreen();
+        rgb[2] = px->getBlue();
+    }
+}
+
 // Each output pixel the average of the source area it covers: step source pixels a side.
+// Each source row is reduced across once, then the rows are summed down.
 juce::Image areaAverage (const juce::Image& source, int outWidth, int outHeight, float stepX, float stepY)
 {
+    const auto image = source.getFormat() == juce::Image::RGB || source.getFormat() == juce::Image::ARGB ? source : source.convertedToFormat (juce::Image::ARGB);
     juce::Image result (juce::Image::RGB, outWidth, outHeight, false);
-    const auto columns = spans (outWidth, stepX, source.getWidth());
-    const auto rows = spans (outHeight, stepY, source.getHeight());
+    const auto columns = spans (outWidth, stepX, image.getWidth());
+    const auto rows = spans (outHeight, stepY, image.getHeight());
 
-    const juce::Image::BitmapData in (source, juce::Image::BitmapData::readOnly);
+    const juce::Image::BitmapData in (image, juce::Image::BitmapData::readOnly);
     juce::Image::BitmapData out (result, juce::Image::BitmapData::writeOnly);
-    std::vector<float> line ((size_t) outWidth * 3), sum ((size_t) outWidth * 3);
+    const auto format = image.getFormat();
+
+    std::vector<float> across ((size_t) outWidth * 3), sum ((size_t) outWidth * 3);
+    int acrossRow = -1;
+
+    const auto reduceRow = [&] (int sy)
+    {
+        if (sy == acrossRow)
+            return;
+        acrossRow = sy;
+        const auto* line = in.getLinePointer (sy);
+        for (int x = 0; x < outWidth; ++x)
+        {
+            const auto& column = columns[(size_t) x];
+            float c[3] {}, px[3];
+            for (size_t k = 0; k < column.weights.size(); ++k)
+            {
+                readPixel (line + (column.first + (int) k) * in.pixelStride, format, px);
+                c[0] += column.weights[k] * px[0];
+                c[1] += column.weights[k] * px[1];
+                c[2] += column.weights[k] * px[2];
+            }
+            std::copy (c, c + 3, across.begin() + x * 3);
+        }
+    };
 
     for (int y = 0; y < outHeight; ++y)
     {
@@ -51,27 +96,17 @@ juce::Image areaAverage (const juce::Image& source, int outWidth, int outHeight,
 
         for (size_t r = 0; r < row.weights.size(); ++r)
         {
-            const auto sy = row.first + (int) r;
-            for (int x = 0; x < outWidth; ++x)
-            {
-                const auto& column = columns[(size_t) x];
-                float c[3] {};
-                for (size_t k = 0; k < column.weights.size(); ++k)
-                {
-                    const auto p = in.getPixelColour (column.first + (int) k, sy);
-                    c[0] += column.weights[k] * p.getRed();
-                    c[1] += column.weights[k] * p.getGreen();
-                    c[2] += column.weights[k] * p.getBlue();
-                }
-                for (size_t ch = 0; ch < 3; ++ch)
-                    sum[(size_t) x * 3 + ch] += row.weights[r] * c[ch];
-            }
+            reduceRow (row.first + (int) r);
+            const auto w = row.weights[r];
+            for (size_t i = 0; i < sum.size(); ++i)
+                sum[i] += w * across[i];
         }
 
+        auto* line = out.getLinePointer (y);
         for (int x = 0; x < outWidth; ++x)
         {
             const auto* c = &sum[(size_t) x * 3];
-            out.setPixelColour (x, y, juce::Colour ((juce::uint8) juce::roundToInt (c[0]), (juce::uint8) juce::roundToInt (c[1]), (juce::uint8) juce::roundToInt (c[2])));
+            reinterpret_cast<juce::PixelRGB*> (line + x * out.pixelStride)->setARGB (255, (juce::uint8) juce::roundToInt (c[0]), (juce::uint8) juce::roundToInt (c[1]), (juce::uint8) juce::roundToInt (c[2]));
         }
     }
 
