@@ -2,7 +2,7 @@
 
 #include "engine/VintageChorus.h"
 #include "engine/VintageChorusInternal.h"
-#include "engine/reference/BBDLineReference.h"
+#include "support/reference/BBDLineReference.h"
 
 #include <juce_audio_basics/juce_audio_basics.h>
 

@@ -1,5 +1,5 @@
 #include "engine/VintageChorusInternal.h"
-#include "engine/reference/BBDLineReference.h"
+#include "support/reference/BBDLineReference.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 #include "engine/VintageChorus.h"
 #include "engine/VintageChorusInternal.h"
-#include "engine/reference/BBDLineReference.h"
+#include "support/reference/BBDLineReference.h"
 
 #include <gtest/gtest.h>
 

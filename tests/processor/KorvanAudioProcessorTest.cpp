@@ -1,8 +1,9 @@
+#include "HostileDocuments.h"
 #include "ProcessorTestSupport.h"
 
 #include "engine/MSynthVoice.h"
 #include "processor/ParameterLayout.h"
-#include "support/AllocationCounter.h"
+#include "tests/support/AllocationCounter.h"
 
 #include <gtest/gtest.h>
 #include <juce_audio_devices/juce_audio_devices.h>
@@ -258,6 +259,8 @@ TEST (KorvanAudioProcessor, IgnoresStatesThatAreNotAParameterState)
     const auto longerForm = rawBlob ("<Parameters presetName=\"x\xc0\xb2\" isDirty=\"0\"><PARAM id=\"glide\" value=\"1.5\"/></Parameters>", true);
     // JUCE's reader would never return from this one.
     const auto instruction = rawBlob ("<?xml version=\"1.0\"?> <Parameters presetName=\"x\" isDirty=\"0\"><?pi?>text<PARAM id=\"glide\" value=\"1.5\"/></Parameters>", true);
+    const auto selfReferringEntity = rawBlob (selfReferringEntityDocument(), true);
+    const auto deepNesting = rawBlob (deeplyNestedDocument(), true);
     const auto cutCharacter = rawBlob ("<Parameters presetName=\"x\" isDirty=\"0\"><PARAM id=\"glide\" value=\"1.5\"/></Parameters>\xe2\x82", false);
 
     struct Case
@@ -275,6 +278,8 @@ TEST (KorvanAudioProcessor, IgnoresStatesThatAreNotAParameterState)
         { "last character cut short", cutCharacter, false },
         { "processing instruction inside the root", instruction, false },
         { "character in a longer form than UTF-8 allows", longerForm, false },
+        { "document type with a self-referring entity", selfReferringEntity, false },
+        { "elements nested deeper than a state", deepNesting, false },
         { "lower-case root", lowerCase, true },
     };
 
@@ -412,7 +417,7 @@ TEST (KorvanAudioProcessor, EveryStateReplacementEndsWithAResetForItsNewValues)
         EXPECT_EQ (peak (buffer), 0.0f);
         EXPECT_FLOAT_EQ (soundOf (p).ops[0].ratio, valueOf (p, "op_1_ratio"));
         EXPECT_FLOAT_EQ (soundOf (p).glide, valueOf (p, "glide"));
-        EXPECT_FLOAT_EQ (p.chorus.mix, valueOf (p, "chorus_mix"));
+        EXPECT_FLOAT_EQ (p.chorusStage.chorus.mix, valueOf (p, "chorus_mix"));
     }
 
     EXPECT_FLOAT_EQ (valueOf (p, "op_1_ratio"), 3.5f);

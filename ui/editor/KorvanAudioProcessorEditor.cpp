@@ -160,8 +160,8 @@ std::unique_ptr<KorvanAudioProcessorEditor::SliderAttachment> KorvanAudioProcess
 {
     auto attachment = std::make_unique<SliderAttachment> (audioProcessor.apvts, parameterID, slider);
 
-    // The layout's own text rule reads "nan" and "inf" as no number; this keeps any other
-    // conversion that could still yield one from reaching the parameter.
+    // Typed text becomes a number by the parameter's own rule; should that ever give no finite
+    // number, the value stays where it was rather than reach the sound.
     slider.valueFromTextFunction = [&slider, fromText = std::move (slider.valueFromTextFunction)] (const juce::String& text)
     {
         const auto value = fromText != nullptr ? fromText (text) : slider.getValue();
