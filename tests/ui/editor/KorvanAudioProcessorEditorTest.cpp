@@ -29,7 +29,7 @@ TEST (KorvanAudioProcessorEditor, DrawsInKorvansLookAndMakesItTheDefaultWhileItL
         auto& look = f.editor->getCustomLookAndFeel();
 
         EXPECT_EQ (&f.editor->getLookAndFeel(), &look);
-        EXPECT_EQ (&juce::Desktop::getInstance().getDefaultLookAndFeel(), &look);
+        EXPECT_EQ (&juce::Desktop::getInstance().getDefaultLookAndFeel(), &f.editor->windowLAF) << "Korvan's look at scale 1";
         EXPECT_EQ (&f.editor->getKeyboard().getLookAndFeel(), &look);
         EXPECT_EQ (plainTypefaceName(), "Lato") << "text anywhere in the application is Lato";
 
@@ -40,8 +40,39 @@ TEST (KorvanAudioProcessorEditor, DrawsInKorvansLookAndMakesItTheDefaultWhileItL
 
     // A second editor after the first installs its own look again.
     EditorFixture again;
-    EXPECT_EQ (&juce::Desktop::getInstance().getDefaultLookAndFeel(), &again.editor->getCustomLookAndFeel());
+    EXPECT_EQ (&juce::Desktop::getInstance().getDefaultLookAndFeel(), &again.editor->windowLAF);
     EXPECT_EQ (plainTypefaceName(), "Lato");
+}
+
+TEST (KorvanAudioProcessorEditor, TheWindowsScaleStaysInsideTheEditor)
+{
+    EditorFixture f;
+    auto& editor = *f.editor;
+
+    // A text button outside the editor: the window's "Options", a dialog's or a chooser's.
+    juce::TextButton outside ("Options");
+
+    for (const auto width : { 518, 1036, 3110 })
+    {
+        SCOPED_TRACE (width);
+        editor.setSize (width, juce::roundToInt ((float) width / EditorLayout::aspectRatio));
+        const auto scale = (float) width / 1555.0f;
+
+        EXPECT_FLOAT_EQ (editor.customLAF.scale, scale);
+        EXPECT_FLOAT_EQ (editor.adsrLookAndFeel.scale, scale);
+        EXPECT_FLOAT_EQ (editor.fontAudioComboBoxLAF.scale, scale);
+        EXPECT_FLOAT_EQ (editor.updateCheckerLookAndFeel.scale, 1.0f);
+
+        auto& look = outside.getLookAndFeel();
+        ASSERT_EQ (&look, &editor.windowLAF);
+        EXPECT_FLOAT_EQ (look.getTextButtonFont (outside, 24).getHeight(), 19.8f);
+        EXPECT_FLOAT_EQ (editor.getLookAndFeel().getTextButtonFont (outside, 24).getHeight(), 19.8f * scale) << "inside, the face's scale";
+
+        // An alert window is built by the default look too.
+        std::unique_ptr<juce::AlertWindow> alert (juce::LookAndFeel::getDefaultLookAndFeel().createAlertWindow ("Update Downloaded", "Korvan.zip is on the desktop.", "OK", {}, {}, juce::MessageBoxIconType::NoIcon, 1, nullptr));
+        ASSERT_NE (alert, nullptr);
+        EXPECT_EQ (&alert->getLookAndFeel(), &editor.windowLAF);
+    }
 }
 
 TEST (KorvanAudioProcessorEditor, KeyboardIsKorvansAndTheFocusTarget)
@@ -211,7 +242,7 @@ TEST (KorvanAudioProcessorEditor, ClosingLeavesNothingBehindAndASecondEditorWork
 
     f.openEditor();
     auto& again = *f.editor;
-    EXPECT_EQ (&juce::Desktop::getInstance().getDefaultLookAndFeel(), &again.getCustomLookAndFeel());
+    EXPECT_EQ (&juce::Desktop::getInstance().getDefaultLookAndFeel(), &again.windowLAF);
 
     EXPECT_EQ (again.activeOperator, 0) << "a new editor starts at operator 1";
     EXPECT_EQ (again.adsrVisualizer.operatorNumber, 1);
