@@ -58,8 +58,7 @@ void quitOnTerminationSignals()
                                                   // and the desktop's quit: state first, then
                                                   // the window and the device setup.
                                                   if (auto* app = juce::JUCEApplicationBase::getInstance())
-                                                      app->systemRequestedQuit();
-                                              });
+                                                      app->systemRequestedQuit(); });
 
     // Replaces JUCE's own SIGINT handler, which quits without storing the sound.
     struct sigaction action
