@@ -1,54 +1,20 @@
-#include "ui/editor/KorvanAudioProcessorEditor.h"
+#include "EditorTestSupport.h"
 
-#include "processor/KorvanAudioProcessor.h"
 #include "ui/look/FocusDelegatingSlider.h"
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <functional>
 #include <optional>
 
+using korvan::test::EditorFixture;
+using korvan::test::pumpUntil;
+
 namespace
 {
-// The editor the processor makes, deleted the way JUCE's window deletes it.
-struct EditorFixture
-{
-    EditorFixture()
-    {
-        editor.reset (dynamic_cast<KorvanAudioProcessorEditor*> (processor.createEditor()));
-    }
-
-    ~EditorFixture() { deleteEditor(); }
-
-    void deleteEditor()
-    {
-        if (editor != nullptr)
-        {
-            processor.editorBeingDeleted (editor.get());
-            editor.reset();
-        }
-    }
-
-    KorvanAudioProcessor processor;
-    std::unique_ptr<KorvanAudioProcessorEditor> editor;
-};
-
 juce::String plainTypefaceName() { return juce::Font (14.0f).getTypefacePtr()->getName(); }
 
-bool pumpUntil (const std::function<bool()>& condition, int timeoutMs = 3000)
-{
-    const auto end = juce::Time::getMillisecondCounter() + (juce::uint32) timeoutMs;
-
-    while (! condition())
-    {
-        if (juce::Time::getMillisecondCounter() > end)
-            return false;
-
-        juce::MessageManager::getInstance()->runDispatchLoopUntil (10);
-    }
-
-    return true;
-}
 } // namespace
 
 TEST (KorvanAudioProcessorEditor, DrawsInKorvansLookAndMakesItTheDefaultWhileItLives)
@@ -103,9 +69,9 @@ TEST (KorvanAudioProcessorEditor, KeyboardIsKorvansAndTheFocusTarget)
     }
 
     // The keyboard plays on the processor's keyboard state.
-    f.processor.keyboardState.noteOn (1, 64, 1.0f);
-    EXPECT_TRUE (f.processor.keyboardState.isNoteOn (1, 64));
-    f.processor.keyboardState.allNotesOff (1);
+    f.processor->keyboardState.noteOn (1, 64, 1.0f);
+    EXPECT_TRUE (f.processor->keyboardState.isNoteOn (1, 64));
+    f.processor->keyboardState.allNotesOff (1);
 }
 
 TEST (KorvanAudioProcessorEditor, ScaleAndKeyWidthFollowTheWidth)
@@ -137,14 +103,7 @@ TEST (KorvanAudioProcessorEditorInWindow, KeyboardHasFocusAgainAfterAValueIsType
     EditorFixture f;
     auto& editor = *f.editor;
     auto& keyboard = editor.getKeyboard();
-
-    // A value slider of the kind the full editor will carry.
-    tarn::FocusDelegatingSlider slider;
-    slider.setSliderStyle (juce::Slider::RotaryHorizontalVerticalDrag);
-    slider.setTextBoxStyle (juce::Slider::TextBoxBelow, false, 60, 20);
-    slider.setRange (0.0, 1.0);
-    slider.setBounds (20, 20, 80, 100);
-    editor.addAndMakeVisible (slider);
+    auto& slider = editor.stripSliders[0][KorvanAudioProcessorEditor::ratioSlot];
 
     editor.addToDesktop (juce::ComponentPeer::windowHasTitleBar);
     editor.setVisible (true);
@@ -154,6 +113,7 @@ TEST (KorvanAudioProcessorEditorInWindow, KeyboardHasFocusAgainAfterAValueIsType
     ASSERT_TRUE (pumpUntil ([&]
                             { return keyboard.hasKeyboardFocus (false); }))
         << "the editor hands focus to its keyboard";
+    EXPECT_FALSE (editor.isTimerRunning (KorvanAudioProcessorEditor::focusTimerId)) << "and leaves no timer running";
 
     slider.showTextBox();
     auto* label = dynamic_cast<juce::Label*> (slider.getChildComponent (0));
@@ -162,18 +122,91 @@ TEST (KorvanAudioProcessorEditorInWindow, KeyboardHasFocusAgainAfterAValueIsType
                             { return label->getCurrentTextEditor() != nullptr && label->getCurrentTextEditor()->hasKeyboardFocus (false); }));
     EXPECT_FALSE (keyboard.hasKeyboardFocus (false));
 
-    label->getCurrentTextEditor()->setText ("0.3");
+    label->getCurrentTextEditor()->setText ("2.5");
     label->getCurrentTextEditor()->keyPressed (juce::KeyPress (juce::KeyPress::returnKey));
     ASSERT_TRUE (pumpUntil ([&]
                             { return label->getCurrentTextEditor() == nullptr; }));
 
-    EXPECT_DOUBLE_EQ (slider.getValue(), 0.3);
+    EXPECT_FLOAT_EQ (f.value ("op_1_ratio"), 2.5f);
     EXPECT_TRUE (pumpUntil ([&]
                             { return keyboard.hasKeyboardFocus (false); },
                             200));
 
-    editor.removeChildComponent (&slider);
     editor.removeFromDesktop();
+}
+
+TEST (KorvanAudioProcessorEditor, TheFocusTimerStopsAfterOneTryEvenOffScreen)
+{
+    EditorFixture f;
+    EXPECT_TRUE (f.editor->isTimerRunning (KorvanAudioProcessorEditor::focusTimerId));
+    EXPECT_TRUE (pumpUntil ([&]
+                            { return ! f.editor->isTimerRunning (KorvanAudioProcessorEditor::focusTimerId); },
+                            2000));
+    EXPECT_FALSE (f.editor->getKeyboard().hasKeyboardFocus (false));
+}
+
+TEST (KorvanAudioProcessorEditor, TypedTextThatIsNoNumberNeverReachesAParameter)
+{
+    EditorFixture f;
+    auto& editor = *f.editor;
+
+    std::vector<std::pair<tarn::FocusDelegatingSlider*, juce::String>> boxed { { &editor.feedbackKnob, "op_6_feedback" } };
+    for (int o = 0; o < 6; ++o)
+        for (int s = 0; s < 8; ++s)
+            if (KorvanAudioProcessorEditor::stripSlotExists (o, s))
+                boxed.push_back ({ &editor.stripSliders[(size_t) o][(size_t) s], "op_" + juce::String (o + 1) + "_" + KorvanAudioProcessorEditor::stripSlotSuffix (s) });
+
+    for (auto& [slider, id] : boxed)
+    {
+        SCOPED_TRACE (id);
+        auto* label = dynamic_cast<juce::Label*> (slider->getChildComponent (0));
+        ASSERT_NE (label, nullptr);
+        const auto before = f.parameter (id).getValue();
+
+        for (const char* text : { "nan", "NaN", "-nan", "inf", "-inf", " nan ms", "infinity", "1e39", "-1e39ms" })
+        {
+            label->setText (text, juce::sendNotificationSync);
+            EXPECT_TRUE (std::isfinite (slider->getValue())) << text;
+            EXPECT_EQ (f.parameter (id).getValue(), before) << text;
+        }
+
+        // A number still goes through, kept within the parameter's range.
+        label->setText (slider->getTextFromValue (slider->getMaximum()), juce::sendNotificationSync);
+        EXPECT_FLOAT_EQ (f.parameter (id).getValue(), 1.0f);
+    }
+}
+
+TEST (KorvanAudioProcessorEditor, ClosingLeavesNothingBehindAndASecondEditorWorksAsTheFirst)
+{
+    EditorFixture f;
+    auto& processor = *f.processor;
+
+    f.editor->operatorButtons[3].triggerClick();
+    korvan::test::pumpMessages();
+    f.deleteEditor();
+
+    EXPECT_EQ (processor.getActiveEditor(), nullptr);
+    EXPECT_EQ (dynamic_cast<CustomLAF*> (&juce::Desktop::getInstance().getDefaultLookAndFeel()), nullptr);
+
+    // Every parameter moves with no editor left to hear it, and the message loop stays quiet.
+    for (auto* p : processor.getParameters())
+        p->setValueNotifyingHost (p->getValue() > 0.5f ? 0.2f : 0.8f);
+    processor.keyboardState.noteOn (1, 60, 1.0f);
+    processor.keyboardState.noteOff (1, 60, 0.0f);
+    korvan::test::pumpMessages (100);
+
+    f.openEditor();
+    auto& again = *f.editor;
+    EXPECT_EQ (&juce::Desktop::getInstance().getDefaultLookAndFeel(), &again.getCustomLookAndFeel());
+
+    EXPECT_EQ (again.activeOperator, 0) << "a new editor starts at operator 1";
+    EXPECT_EQ (again.adsrVisualizer.operatorNumber, 1);
+    EXPECT_DOUBLE_EQ (again.modKnobs[0].getValue(), f.value ("mod_2_1"));
+
+    f.setParameter ("mod_2_1", 0.42f);
+    EXPECT_FLOAT_EQ ((float) again.modKnobs[0].getValue(), 0.42f);
+    f.setParameter ("op_1_attack", 2.0f);
+    EXPECT_TRUE (again.adsrVisualizer.isUpdatePending());
 }
 
 TEST (KorvanAudioProcessorEditor, OpensAtTheStoredSizeWithinItsLimitsAndStoresItsSizeOnClose)
@@ -192,7 +225,8 @@ TEST (KorvanAudioProcessorEditor, OpensAtTheStoredSizeWithinItsLimitsAndStoresIt
 
     for (const auto& c : cases)
     {
-        KorvanAudioProcessor processor;
+        auto owned = EditorFixture::makeProcessor();
+        auto& processor = *owned;
         if (c.stored)
         {
             processor.settingsFile.setValue ("WindowWidth", c.stored->x);

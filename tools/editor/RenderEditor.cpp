@@ -1,0 +1,74 @@
+// Draws the real editor, on a real processor and under its own look-and-feels, into a PNG.
+//
+//   tools/render_editor.sh
+//   build/korvan_render_editor <output PNG> [width height] [factory preset] [operator 1-6]
+//
+// The editor is painted with createComponentSnapshot, so no window is opened. Its destructor
+// writes the window size into the product's settings file: run it with a throw-away HOME, as
+// the script does.
+
+#include "processor/KorvanAudioProcessor.h"
+#include "ui/editor/KorvanAudioProcessorEditor.h"
+
+#include <juce_events/juce_events.h>
+
+#include <cstdlib>
+#include <iostream>
+#include <memory>
+
+namespace
+{
+[[noreturn]] void fail (const juce::String& message)
+{
+    std::cerr << "korvan_render_editor: " << message << std::endl;
+    std::_Exit (1); // JUCE's singletons must not be torn down from here
+}
+} // namespace
+
+int main (int argc, char** argv)
+{
+    if (argc < 2)
+        fail ("usage: korvan_render_editor <output PNG> [width height] [factory preset] [operator 1-6]");
+
+    const juce::File output = juce::File::getCurrentWorkingDirectory().getChildFile (argv[1]);
+    const auto width = argc > 3 ? juce::String (argv[2]).getIntValue() : KorvanAudioProcessorEditor::defaultWidth;
+    const auto height = argc > 3 ? juce::String (argv[3]).getIntValue() : KorvanAudioProcessorEditor::defaultHeight;
+    const auto preset = argc > 4 ? juce::String (argv[4]) : juce::String();
+    const auto selected = argc > 5 ? juce::String (argv[5]).getIntValue() : 1;
+
+    if (width <= 0 || height <= 0 || selected < 1 || selected > 6)
+        fail ("width, height or operator out of range");
+
+    juce::ScopedJuceInitialiser_GUI juce;
+    int result = 0;
+    {
+        KorvanAudioProcessor processor;
+        if (preset.isNotEmpty())
+        {
+            processor.presetManager.loadPreset (preset);
+            if (processor.presetManager.currentPresetName != preset)
+                fail ("no factory preset named " + preset);
+        }
+
+        std::unique_ptr<KorvanAudioProcessorEditor> editor (dynamic_cast<KorvanAudioProcessorEditor*> (processor.createEditor()));
+        editor->setSize (width, height);
+        editor->operatorButtons[(size_t) selected - 1].triggerClick();
+        juce::MessageManager::getInstance()->runDispatchLoopUntil (50);
+
+        const auto image = editor->createComponentSnapshot (editor->getLocalBounds(), true, 1.0f);
+
+        output.deleteFile();
+        juce::FileOutputStream stream (output);
+        juce::PNGImageFormat png;
+        if (! stream.openedOk() || ! png.writeImageToStream (image, stream))
+            result = 1;
+
+        processor.editorBeingDeleted (editor.get());
+    }
+
+    if (result != 0)
+        fail ("cannot write " + output.getFullPathName());
+
+    std::cout << "wrote " << output.getFullPathName() << " (" << width << " x " << height << ")" << std::endl;
+    return 0;
+}

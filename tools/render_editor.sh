@@ -1,0 +1,13 @@
+#!/usr/bin/env bash
+# Renders docs/editor.png: the whole editor at 1036 x 665 (the size a new window opens at), drawn
+# by its own look-and-feels on a real processor. Extra arguments go to the tool:
+# [width height] [factory preset] [operator 1-6]. Settings go to a temporary HOME.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+build_dir="${KORVAN_BUILD_DIR:-build}"
+./tools/build.sh --target korvan_render_editor
+
+home=$(mktemp -d /tmp/korvan-render-home-XXXXXX)
+trap 'rm -rf "$home"' EXIT
+HOME="$home" "$build_dir/korvan_render_editor" docs/editor.png "$@"
