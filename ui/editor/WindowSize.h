@@ -24,9 +24,10 @@ inline juce::Point<int> fit (juce::Point<int> stored, juce::Rectangle<int> userA
 {
     const auto ratio = (double) limits.preferred.x / (double) limits.preferred.y;
 
-    // A half-read or hand-edited pair is not a size the user chose.
+    // A half-read pair is not a size the user chose. A stored pair is whole pixels, so its height
+    // may be half a pixel off the ratio.
     const auto usable = stored.x > 0 && stored.y > 0;
-    auto width = usable ? std::min ((double) stored.x, (double) stored.y * ratio) : (double) limits.preferred.x;
+    auto width = usable ? std::min ((double) stored.x, ((double) stored.y + 0.5) * ratio) : (double) limits.preferred.x;
 
     width = std::min (width, (double) limits.maximum.x);
     width = std::min (width, (double) limits.maximum.y * ratio);

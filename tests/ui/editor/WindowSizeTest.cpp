@@ -28,6 +28,7 @@ TEST (WindowSize, OpensAtTheStoredSizeWhenItFitsTheScreenAndLimits)
     const Case cases[] {
         { "preferred", { 1036, 665 }, { 1036, 665 } },
         { "smaller", { 518, 333 }, { 518, 333 } },
+        { "height rounded down when stored", { 700, 449 }, { 700, 449 } },
         { "smallest", { 103, 66 }, { 103, 66 } },
         { "largest that fits", { 1640, 1053 }, { 1640, 1053 } },
     };
