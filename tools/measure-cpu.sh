@@ -19,7 +19,7 @@ fi
 fx_preset="Aerial Strings"
 
 ./tools/setup.sh >/dev/null
-for p in pulseaudio pulseaudio-utils libasound2-plugins; do
+for p in pulseaudio pulseaudio-utils libasound2-plugins sox; do
     dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing="${missing:-} $p"
 done
 if [ -n "${missing:-}" ]; then
@@ -92,8 +92,15 @@ EOF
         sleep 3
         xdotool keydown a s d f g h j k
         sleep 1
+        parecord --device=korvan_null.monitor --file-format=wav "$home/chord.wav" &
+        local rec=$!
         echo "app.${prefix}chord_cpu_percent $(measure $pid)"
+        kill $rec; wait $rec 2>/dev/null || true
         xdotool keyup a s d f g h j k
+        # The figure means nothing if the chord did not sound.
+        local peak
+        peak=$(sox "$home/chord.wav" -n stat 2>&1 | awk "/Maximum amplitude/ { print \$3 }")
+        awk -v p="$peak" "BEGIN { exit !(p > 0.01) }" || { echo "the chord did not sound (peak $peak)" >&2; exit 1; }
         # A second SIGTERM ends the app at once if the first cannot get through in time.
         kill -TERM $pid
         for _ in $(seq 1 100); do kill -0 $pid 2>/dev/null || break; sleep 0.1; done
