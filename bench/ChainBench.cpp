@@ -3,6 +3,8 @@
 #include "processor/KorvanAudioProcessor.h"
 
 #include <algorithm>
+#include <cmath>
+#include <string>
 #include <vector>
 
 namespace
@@ -89,5 +91,55 @@ void runChain()
     bench::report ("chain.block_budget_ms", 1000.0 * blockSize / sampleRate);
 }
 
+// The slowest block of the first quarter second after a state replacement (a reset block and
+// the chorus's start-up after it), divided by that block's share of real time: the median of
+// several replacements, at each rate and buffer size a musician uses.
+double maxResetBlockRatio (double sampleRate, int blockSize)
+{
+    KorvanAudioProcessor p;
+    p.setPlayConfigDetails (0, 2, sampleRate, blockSize);
+    p.prepareToPlay (sampleRate, blockSize);
+    makeDenseSound (p);
+
+    juce::MemoryBlock denseState;
+    p.getStateInformation (denseState);
+
+    juce::AudioBuffer<float> buffer (2, blockSize);
+    juce::MidiBuffer midi;
+    midi.ensureSize (4096);
+
+    const double budget = blockSize / sampleRate;
+    const int blocks = (int) std::ceil (0.25 * sampleRate / blockSize);
+    std::vector<double> trials;
+
+    for (int trial = 0; trial < 15; ++trial)
+    {
+        p.setStateInformation (denseState.getData(), (int) denseState.getSize());
+        holdSixteenNotes (midi);
+        double slowest = 0.0;
+
+        for (int b = 0; b < blocks; ++b)
+        {
+            const auto start = bench::Clock::now();
+            p.processBlock (buffer, midi);
+            slowest = std::max (slowest, bench::secondsSince (start));
+            midi.clear();
+        }
+        trials.push_back (slowest / budget);
+    }
+
+    std::sort (trials.begin(), trials.end());
+    return trials[trials.size() / 2];
+}
+
+void runResetTable()
+{
+    for (double rate : { 44100.0, 48000.0, 96000.0 })
+        for (int blockSize : { 32, 64, 128, 512 })
+            bench::report ("chain.max_reset_block_ratio_" + std::to_string ((int) rate) + "_" + std::to_string (blockSize),
+                           maxResetBlockRatio (rate, blockSize));
+}
+
 const bench::Registration chain ("chain", runChain);
+const bench::Registration chainResets ("chain.resets", runResetTable);
 } // namespace

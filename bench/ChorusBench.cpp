@@ -2,12 +2,13 @@
 
 #include "engine/VintageChorus.h"
 #include "engine/VintageChorusInternal.h"
-#include "engine/reference/BBDLineReference.h"
+#include "support/reference/BBDLineReference.h"
 
 #include <juce_audio_basics/juce_audio_basics.h>
 
 #include <algorithm>
 #include <cmath>
+#include <string>
 #include <vector>
 
 namespace
@@ -15,11 +16,11 @@ namespace
 constexpr double sampleRate = 48000.0;
 
 // A bright, busy test signal: two detuned saws and a little noise.
-void fillSignal (juce::AudioBuffer<float>& buffer, int64_t& position, juce::Random& random)
+void fillSignal (juce::AudioBuffer<float>& buffer, int64_t& position, juce::Random& random, double rate = sampleRate)
 {
     for (int i = 0; i < buffer.getNumSamples(); ++i, ++position)
     {
-        const double t = (double) position / sampleRate;
+        const double t = (double) position / rate;
         const auto saw = [t] (double hz)
         { return (float) (2.0 * (t * hz - std::floor (t * hz)) - 1.0); };
         const float x = 0.3f * saw (220.0) + 0.3f * saw (331.0) + 0.05f * (random.nextFloat() * 2.0f - 1.0f);
@@ -64,39 +65,46 @@ double steadyNsPerSample()
     return best;
 }
 
-// The slowest 128-sample block of the first second after a clear. The machine is shared,
-// so each type is measured several times and the median of the trials' worst blocks kept.
-double worstBlockAfterResetMs()
+// The rates and buffer sizes a musician uses.
+constexpr double ratesToMeasure[] = { 44100.0, 48000.0, 96000.0 };
+constexpr int blocksToMeasure[] = { 32, 64, 128, 512 };
+
+// The slowest block of the first quarter second after a clear, divided by that block's share of
+// real time. The machine is shared, so each type is cleared several times and the median of
+// the clears' slowest blocks kept; the figure is the worst type's.
+double worstBlockAfterResetRatio (double rate, int blockSize)
 {
     juce::ScopedNoDenormals noDenormals;
     tarn::VintageChorus chorus;
     juce::AudioBuffer<float> dry;
     int currentType = 0;
-    chorus.prepare (sampleRate, 128, 2, dry, currentType);
+    chorus.prepare (rate, blockSize, 2, dry, currentType);
     chorus.mix = 0.5f;
 
-    juce::AudioBuffer<float> buffer (2, 128);
+    juce::AudioBuffer<float> buffer (2, blockSize);
     juce::Random random (2);
+    const double budget = blockSize / rate;
+    const int blocks = (int) std::ceil (0.25 * rate / blockSize);
     double worst = 0.0;
 
     for (int type = 0; type < 3; ++type)
     {
         std::vector<double> trials;
-        for (int trial = 0; trial < 7; ++trial)
+        for (int trial = 0; trial < 15; ++trial)
         {
             chorus.setType ((float) type, currentType);
             chorus.reset (dry);
             int64_t position = 0;
             double slowest = 0.0;
 
-            for (int b = 0; b < (int) sampleRate / 128; ++b)
+            for (int b = 0; b < blocks; ++b)
             {
-                fillSignal (buffer, position, random);
+                fillSignal (buffer, position, random, rate);
                 const auto start = bench::Clock::now();
                 chorus.process (buffer, dry);
                 slowest = std::max (slowest, bench::secondsSince (start));
             }
-            trials.push_back (slowest * 1000.0);
+            trials.push_back (slowest / budget);
         }
         std::sort (trials.begin(), trials.end());
         worst = std::max (worst, trials[trials.size() / 2]);
@@ -135,9 +143,8 @@ double speedupOverReference()
 // How far the bounded start-up strays from the full model over the first second after a
 // clear, in dB of the full model's peak: the largest over the three types, on white noise
 // (the hardest input for it).
-double startUpDifferenceDb()
+double startUpDifferenceDb (int fs)
 {
-    const int fs = (int) sampleRate;
     juce::Random random (3);
     std::vector<float> in ((size_t) fs);
     for (auto& x : in)
@@ -175,8 +182,11 @@ double startUpDifferenceDb()
 bench::Registration chorus ("chorus", []
                             {
         bench::report ("chorus.ns_per_sample", steadyNsPerSample());
-        bench::report ("chorus.worst_block_after_reset_ms_128", worstBlockAfterResetMs());
-        bench::report ("chorus.block_budget_ms_128", 128.0 / sampleRate * 1000.0);
+        for (auto rate : ratesToMeasure)
+            for (auto blockSize : blocksToMeasure)
+                bench::report ("chorus.worst_block_after_reset_ratio_" + std::to_string ((int) rate) + "_" + std::to_string (blockSize),
+                               worstBlockAfterResetRatio (rate, blockSize));
         bench::report ("chorus.tick_speedup_vs_reference", speedupOverReference());
-        bench::report ("chorus.startup_difference_db", startUpDifferenceDb()); });
+        for (auto rate : ratesToMeasure)
+            bench::report ("chorus.startup_difference_db_" + std::to_string ((int) rate), startUpDifferenceDb ((int) rate)); });
 } // namespace

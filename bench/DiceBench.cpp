@@ -16,9 +16,9 @@ void auditionThousandSounds()
 
     int audible = 0, nonFinite = 0;
     float loudest = 0.0f, quietest = 1.0e9f;
-    for (const auto seed : korvan::test::RandomSoundAudition::spreadSeeds (count))
+    for (const auto seed : korvan::support::RandomSoundAudition::spreadSeeds (count))
     {
-        const auto take = korvan::test::RandomSoundAudition::play (seed);
+        const auto take = korvan::support::RandomSoundAudition::play (seed);
         nonFinite += take.finite ? 0 : 1;
         audible += take.peakDb() > audibleDb ? 1 : 0;
         loudest = std::max (loudest, take.peak);

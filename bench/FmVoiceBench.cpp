@@ -3,8 +3,8 @@
 #include "engine/MSynthSound.h"
 #include "engine/MSynthVoice.h"
 #include "engine/Synthesiser.h"
-#include "processor/HeldNoteStack.h"
-#include "tests/engine/reference/ReferenceVoice.h"
+#include "engine/HeldNoteStack.h"
+#include "support/reference/ReferenceVoice.h"
 
 #include <algorithm>
 #include <cstdio>

@@ -1,7 +1,7 @@
 #include "Bench.h"
 
 #include "engine/ReverbEngine.h"
-#include "engine/reference/LiteralReverb.h"
+#include "support/reference/LiteralReverb.h"
 
 #include <juce_audio_basics/juce_audio_basics.h>
 

@@ -2,8 +2,7 @@
 #
 # As a module: korvan_embed_file(<target> <input> <header> <array name>) generates
 # <build>/generated/<header> from <input> whenever the input changes and lets <target>'s sources
-# include it by that name. Including this module also embeds the icon font, which only the icon
-# helper's source file includes.
+# include it by that name.
 #
 # As a script (cmake -P), it writes the header: -DINPUT=... -DOUTPUT=... -DNAME=...
 
@@ -35,5 +34,3 @@ function(korvan_embed_file target input header name)
     target_sources(${target} PRIVATE "${output}")
     target_include_directories(${target} PRIVATE "${PROJECT_BINARY_DIR}/generated")
 endfunction()
-
-korvan_embed_file(korvan_core "${PROJECT_SOURCE_DIR}/resources/fonts/fontaudio.ttf" FontAudioData.h data)

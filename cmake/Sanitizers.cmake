@@ -2,6 +2,10 @@
 # Each goes in a build folder of its own (tools/test-sanitized.sh, tools/test-tsan.sh,
 # tools/fuzz.sh). Line tables keep the reports readable at little cost; float-to-int casts out
 # of range are checked too, since that is how a stray NaN or infinity becomes undefined behaviour.
+#
+# korvan_use_sanitizers(): applies the one of KORVAN_SANITIZE, KORVAN_TSAN and KORVAN_FUZZ that
+# is on to every target of the calling directory and below.
+function(korvan_use_sanitizers)
 set(korvan_sanitizer_modes 0)
 foreach(mode KORVAN_SANITIZE KORVAN_TSAN KORVAN_FUZZ)
     if(${mode})
@@ -32,3 +36,4 @@ if(KORVAN_FUZZ)
     add_compile_options(-fsanitize=fuzzer-no-link ${korvan_asan_ubsan} -fno-omit-frame-pointer -gline-tables-only)
     add_link_options(${korvan_asan_ubsan})
 endif()
+endfunction()

@@ -269,7 +269,7 @@ struct MSynthVoice::Plan
         float amounts[numOperators - 1];
     };
 
-    Plan (const MSynthSound& sound, const std::array<float, numOperators>& velocityFactors, float bendToUse, double sampleRateToUse)
+    Plan (const MSynthSound& sound, const std::array<float, numOperators>& velocityFactorsToUse, float bendToUse, double sampleRateToUse)
         : bend (bendToUse)
         , drift (sound.drift)
         , sampleRate (sampleRateToUse)
@@ -280,7 +280,7 @@ struct MSynthVoice::Plan
             const auto& params = sound.ops[(std::size_t) k];
             auto& op = ops[(std::size_t) k];
             op.shape = params.shape;
-            op.velocityFactor = velocityFactors[(std::size_t) k];
+            op.velocityFactor = velocityFactorsToUse[(std::size_t) k];
             op.gain = params.gain;
             op.level = params.level;
             op.ratio = params.ratio;

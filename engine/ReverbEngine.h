@@ -66,28 +66,9 @@ public:
 
     bool isPrepared() const noexcept { return ! outputDelayBuffer.empty(); }
 
-    // Inspection.
-    float getParameter (int slot) const noexcept { return parameters[(std::size_t) slot].load(); }
-    bool haveParametersChanged() const noexcept { return parametersChanged.load(); }
-    double getSampleRate() const noexcept { return sampleRate; }
-    int getDelayLength (int line) const noexcept { return delayLengths[(std::size_t) line]; }
-    int getLineBufferLength (int line) const noexcept { return (int) lineBuffers[(std::size_t) line].size(); }
-    int getWriteIndex (int line) const noexcept { return writeIndices[(std::size_t) line]; }
-    float getLfoPhaseA (int line) const noexcept { return lfoPhaseA[(std::size_t) line]; }
-    float getLfoPhaseB (int line) const noexcept { return lfoPhaseB[(std::size_t) line]; }
-    float getTapGain (int line) const noexcept { return tapGains[(std::size_t) line]; }
-    const FirstOrderFilter& getDampingFilter (int line) const noexcept { return dampingFilters[(std::size_t) line]; }
-    const FirstOrderFilter& getToneFilter() const noexcept { return toneFilter; }
-    const ModulatedAllpass& getLineAllpass (int line) const noexcept { return lineAllpasses[(std::size_t) line]; }
-    const ModulatedAllpass& getDiffuser (int index) const noexcept { return diffusers[(std::size_t) index]; }
-    const juce::SmoothedValue<float>& getInputGain() const noexcept { return inputGain; }
-    int getOutputDelayBufferLength() const noexcept { return (int) outputDelayBuffer.size(); }
-    int getOutputDelaySamples() const noexcept { return outputDelaySamples; }
-    int getOutputDelayWriteIndex() const noexcept { return outputDelayWriteIndex; }
-    float getLowCutFrequency() const noexcept { return lowCut.getCutoffFrequency(); }
-    float getHighCutFrequency() const noexcept { return highCut.getCutoffFrequency(); }
-
 private:
+    friend class ReverbEngineProbe;
+
     double sampleRate = 44100.0;
     juce::SmoothedValue<float> inputGain { 1.0f };
     std::array<float, numLines> tapGains {};

@@ -1,7 +1,7 @@
 #include "engine/Synthesiser.h"
 
 #include "engine/SynthVoice.h"
-#include "processor/HeldNoteStack.h"
+#include "engine/HeldNoteStack.h"
 
 namespace tarn
 {

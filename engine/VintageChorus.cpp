@@ -88,6 +88,15 @@ void compute_filter (BBD_Filter_Coef& coef, float fs, uint32_t steps, const BBD_
         }
     }
 
+    coef.G_re.reset (new double[(size_t) N * M]);
+    coef.G_im.reset (new double[(size_t) N * M]);
+    for (uint32_t s = 0; s < N; ++s)
+        for (uint32_t m = 0; m < M; ++m)
+        {
+            coef.G_re[(size_t) m * N + s] = coef.G[(size_t) s * M + m].real();
+            coef.G_im[(size_t) m * N + s] = coef.G[(size_t) s * M + m].imag();
+        }
+
     double h = 0.0;
     for (uint32_t m = 0; m < M; ++m)
         h += (spec.R[m] / spec.P[m]).real();
@@ -314,6 +323,191 @@ void BBD_Line::run_ticks (uint32_t first, uint32_t count, double phi0, double q)
     last_stage = last;
 }
 
+void BBD_Line::run_ticks_by_rows (uint32_t first, uint32_t count, double phi0, double q)
+{
+    const uint32_t min_ = fin->M;
+    const uint32_t mout = fout->M;
+    const uint32_t rows = fin->N;
+    const auto last_row = (int32_t) rows - 1;
+    const double span = (double) last_row;
+    const double base = 1.0 - phi0;
+    const double row_step = q * span; // how far one tick moves along the rows
+    const double ticks_per_row = 1.0 / row_step;
+
+    // Positions rise with the tick; only the last tick can reach 1 and wrap to the first row.
+    const auto position = [&] (uint32_t j)
+    {
+        double d = (base + (double) j) * q;
+        d -= (double) (int32_t) d;
+        return d * span;
+    };
+    const double last_position = (base + (double) (count - 1)) * q;
+    const int32_t lowest = last_position >= 1.0 ? 0 : std::min ((int32_t) position (first), last_row);
+    const int32_t highest = last_position >= 1.0 ? last_row : std::min ((int32_t) position (count - 1) + 1, last_row);
+
+    // The input filter's output at each row the ticks reach: its state stands still all sample.
+    // Output ticks spread their differences onto the rows; neighbouring ticks often share a
+    // row, so they take turns with two copies of the weights instead of waiting for each other.
+    constexpr uint32_t copies = 2;
+    double row_value[BBD::filter_steps];
+    double row_weights[copies][BBD::filter_steps];
+    for (int32_t s = lowest; s <= highest; ++s)
+    {
+        row_value[s] = 0.0;
+        for (auto& weights : row_weights)
+            weights[s] = 0.0;
+    }
+    double* const row_weight = row_weights[0];
+
+    // Two rows at a time.
+    for (uint32_t m = 0; m < min_; ++m)
+    {
+        const double xr = xin[m].real(), xi = xin[m].imag();
+        const lanes xr2 { xr, xr }, xi2 { xi, xi };
+        const double* re = fin->G_re.get() + (size_t) m * rows;
+        const double* im = fin->G_im.get() + (size_t) m * rows;
+        int32_t s = lowest;
+        for (; s < highest; s += 2)
+        {
+            lanes r, i, v;
+            std::memcpy (&r, re + s, sizeof (r));
+            std::memcpy (&i, im + s, sizeof (i));
+            std::memcpy (&v, row_value + s, sizeof (v));
+            v += r * xr2 - i * xi2;
+            std::memcpy (row_value + s, &v, sizeof (v));
+        }
+        if (s == highest)
+            row_value[s] += re[s] * xr - im[s] * xi;
+    }
+
+    float* const mem = memory.data();
+    uint32_t w = write_index;
+    double last = last_stage;
+    bool input_tick = ((tick_counter + first) & 1u) == 0;
+
+    const auto input_tick_at = [&] (double p)
+    {
+        const auto i0 = std::min ((int32_t) p, highest);
+        const double mu = p - (double) i0;
+        const int32_t i1 = std::min (i0 + 1, highest);
+        mem[w] = (float) (row_value[i0] + mu * (row_value[i1] - row_value[i0]));
+        if (++w == stages)
+            w = 0;
+    };
+
+    const auto output_tick_at = [&] (double p, uint32_t copy)
+    {
+        const auto i0 = std::min ((int32_t) p, highest);
+        const double mu = p - (double) i0;
+        const int32_t i1 = std::min (i0 + 1, highest);
+        const double v = (double) mem[w];
+        const double delta = v - last;
+        double* const weights = row_weights[copy];
+        weights[i0] += delta - mu * delta;
+        weights[i1] += mu * delta;
+        last = v;
+    };
+
+    // Every tick but the last steps evenly along the rows; the last, the only one that can
+    // wrap to the first row, is placed as the plain model places it.
+    const uint32_t end = count - 1;
+    uint32_t j = first;
+
+    if (ticks_per_row < 8.0)
+    {
+        // A few ticks a row: tick by tick, in input-output pairs.
+        double pos = position (j);
+        if (j < end && ! input_tick)
+        {
+            output_tick_at (pos, copies - 1);
+            pos += row_step;
+            ++j;
+            input_tick = true;
+        }
+        for (uint32_t pair = 0; j + 1 < end; j += 2, ++pair)
+        {
+            input_tick_at (pos);
+            output_tick_at (pos + row_step, pair % copies);
+            pos += 2.0 * row_step;
+        }
+        if (j < end)
+        {
+            input_tick_at (pos);
+            ++j;
+            input_tick = false;
+        }
+    }
+    else
+    {
+        // Many ticks a row: the ticks between two rows share them, and the gain moves linearly
+        // with the tick's position, so a row pair's output ticks need only two sums.
+        while (j < end)
+        {
+            const double pos = position (j);
+            const auto i0 = std::clamp ((int32_t) pos, lowest, highest);
+            double mu = pos - (double) i0;
+            const int32_t i1 = std::min (i0 + 1, highest);
+
+            uint32_t n = end - j;
+            if (i0 == i1)
+                n = 1;
+            else if (const double ahead = (1.0 - mu) * ticks_per_row; ahead < (double) n)
+                n = (uint32_t) ahead + 1;
+
+            const double v0 = row_value[i0];
+            const double slope = row_value[i1] - v0;
+            double sum_delta = 0.0, sum_mu_delta = 0.0;
+
+            for (uint32_t t = 0; t < n; ++t, mu += row_step, input_tick = ! input_tick)
+            {
+                if (input_tick)
+                {
+                    mem[w] = (float) (v0 + mu * slope);
+                    if (++w == stages)
+                        w = 0;
+                }
+                else
+                {
+                    const double v = (double) mem[w];
+                    const double delta = v - last;
+                    sum_delta += delta;
+                    sum_mu_delta += mu * delta;
+                    last = v;
+                }
+            }
+
+            row_weight[i0] += sum_delta - sum_mu_delta;
+            row_weight[i1] += sum_mu_delta;
+            j += n;
+        }
+    }
+
+    if (input_tick)
+        input_tick_at (position (end));
+    else
+        output_tick_at (position (end), 0);
+
+    for (uint32_t copy = 1; copy < copies; ++copy)
+        for (int32_t s = lowest; s <= highest; ++s)
+            row_weight[s] += row_weights[copy][s];
+
+    // Row by row, so that the sections' sums do not wait for one another.
+    lanes sums[max_sections] = {};
+    for (int32_t s = lowest; s <= highest; ++s)
+    {
+        const std::complex<double>* g = fout->G.get() + (size_t) s * mout;
+        const lanes weight { row_weight[s], row_weight[s] };
+        for (uint32_t m = 0; m < mout; ++m)
+            sums[m] += load_lanes (g + m) * weight;
+    }
+    for (uint32_t m = 0; m < mout; ++m)
+        store_lanes (&out_incr[m], load_lanes (&out_incr[m]) + sums[m]);
+
+    tick_counter += count;
+    write_index = w;
+    last_stage = last;
+}
+
 float BBD_Line::process_single (float input, float clock)
 {
     const uint32_t min_ = fin->M;
@@ -330,7 +524,9 @@ float BBD_Line::process_single (float input, float clock)
         const double q = (double) (1.0f / clock);
 
         const uint32_t first = k > max_ticks_per_sample ? k - max_ticks_per_sample : 0;
-        if (min_ == 5 && mout == 5)
+        if (k - first > row_sum_ticks && fin->N <= BBD::filter_steps && fout->N == fin->N)
+            run_ticks_by_rows (first, k, phi0, q);
+        else if (min_ == 5 && mout == 5)
             run_ticks<5, 5> (first, k, phi0, q);
         else
             run_ticks<0, 0> (first, k, phi0, q);

@@ -42,6 +42,10 @@ struct BBD_Filter_Coef
     std::unique_ptr<std::complex<double>[]> G;
     std::unique_ptr<std::complex<double>[]> P;
     double H = 0.0;
+    // G again, split into real and imaginary parts, section by section (entry m * N + s), so
+    // that a line can work on many rows at once.
+    std::unique_ptr<double[]> G_re;
+    std::unique_ptr<double[]> G_im;
 };
 
 struct Filter_Cache_Entry
@@ -87,6 +91,18 @@ public:
     // sweep needs at most 41 ticks a sample, even at 8 kHz, so the bound acts only after a clear.
     static constexpr uint32_t max_ticks_per_sample = 640;
 
+    // A sample that runs more ticks than this (only the start-up after a clear does: the steady
+    // sweep needs at most 41) runs them by rows of the gain tables instead of one by one. Its
+    // input filter stands still for the whole sample, so the filter's output at each of the
+    // 128 table rows is worked out once and an input tick blends two of them; an output tick
+    // adds its difference into two row weights, and the weighted rows reach the output filter
+    // once at the end of the sample. The ticks' positions step evenly from the first one's
+    // (the last tick, which may wrap, is placed as the plain model places it), so rows and
+    // weights are the plain model's up to rounding, and the sums are the same sums grouped
+    // differently: the samples agree with the plain model's far below a float's last bit. It
+    // makes the start-up several times cheaper, so it fits an audio block at every rate.
+    static constexpr uint32_t row_sum_ticks = 128;
+
     // Allocates and may take the cache's lock: never while this line is processing.
     void setup (double fs, uint32_t ns, const BBD_Filter_Spec& fi, const BBD_Filter_Spec& fo);
     void clear();
@@ -104,6 +120,7 @@ public:
 private:
     template <uint32_t Min, uint32_t Mout>
     void run_ticks (uint32_t first, uint32_t count, double phi0, double q);
+    void run_ticks_by_rows (uint32_t first, uint32_t count, double phi0, double q);
 
     uint32_t stages = 0;
     std::vector<float> memory;

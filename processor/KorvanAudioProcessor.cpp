@@ -5,7 +5,6 @@
 #include "processor/PresetCategories.h"
 #include "processor/SettingsFiles.h"
 #include "processor/TerminationSignals.h"
-#include "processor/UntrustedXml.h"
 #include "ui/editor/KorvanAudioProcessorEditor.h"
 
 namespace
@@ -35,56 +34,6 @@ float decibelsToGain (float decibels, float floor) noexcept
 // The parameter's own units, read once.
 float load (const std::atomic<float>* value) noexcept { return value->load(); }
 
-constexpr const char* operatorSuffixes[KorvanAudioProcessor::numOperatorParams] = {
-    ParameterIds::ratio,
-    ParameterIds::fine,
-    ParameterIds::gain,
-    ParameterIds::vel,
-    ParameterIds::level,
-    ParameterIds::attack,
-    ParameterIds::decay,
-    ParameterIds::sustain,
-    ParameterIds::release,
-    ParameterIds::shape
-};
-
-// JUCE's binary XML block (what copyXmlToBinary writes): "VC2!", the text's length, the
-// text. Read here rather than by getXmlFromBinary, which asserts on text that is not UTF-8
-// but keeps its bytes as they stand, and parses it with nothing turned away. Text that is
-// not UTF-8 is damage, like text that does not parse.
-constexpr juce::uint32 stateBlockMagic = 0x21324356;
-constexpr int stateBlockHeaderSize = 8;
-
-juce::String textOfStateBlock (const void* data, int sizeInBytes)
-{
-    if (sizeInBytes <= stateBlockHeaderSize || juce::ByteOrder::littleEndianInt (data) != stateBlockMagic)
-        return {};
-
-    const auto length = (int) juce::ByteOrder::littleEndianInt (juce::addBytesToPointer (data, 4));
-    if (length <= 0)
-        return {};
-
-    const auto* text = static_cast<const char*> (data) + stateBlockHeaderSize;
-    const auto textSize = juce::jmin (sizeInBytes - stateBlockHeaderSize, length);
-    if (! tarn::isShortestFormUtf8 (text, textSize))
-        return {};
-
-    return juce::String::fromUTF8 (text, textSize);
-}
-
-enum OperatorSlot
-{
-    ratioSlot,
-    fineSlot,
-    gainSlot,
-    velSlot,
-    levelSlot,
-    attackSlot,
-    decaySlot,
-    sustainSlot,
-    releaseSlot,
-    shapeSlot
-};
 } // namespace
 
 juce::File KorvanAudioProcessor::getSettingsFileLocation()
@@ -141,8 +90,8 @@ void KorvanAudioProcessor::cacheParameterPointers()
 {
     for (int op = 1; op <= numOperators; ++op)
         for (int slot = 0; slot < numOperatorParams; ++slot)
-            if (! (op == numOperators && slot == velSlot))
-                opParams[(size_t) op - 1][(size_t) slot] = apvts.getRawParameterValue (ParameterIds::op (op, operatorSuffixes[slot]));
+            if (! (op == numOperators && slot == ParameterIds::velSlot))
+                opParams[(size_t) op - 1][(size_t) slot] = apvts.getRawParameterValue (ParameterIds::op (op, ParameterIds::operatorSuffixes[(size_t) slot]));
 
     for (int source = 2; source <= numOperators; ++source)
         for (int destination = 1; destination < source; ++destination)
@@ -183,11 +132,7 @@ void KorvanAudioProcessor::setStateInformation (const void* data, int sizeInByte
 {
     // A blob from a host or a settings file is untrusted: anything that is not a parameter
     // state is ignored, and the manager keeps non-finite values away from the parameters.
-    if (data == nullptr || sizeInBytes <= 0)
-        return;
-
-    if (auto xml = tarn::parseUntrustedXml (textOfStateBlock (data, sizeInBytes)))
-        presetManager.restoreState (*xml);
+    presetManager.restoreStateFromBlock (data, sizeInBytes);
 }
 
 void KorvanAudioProcessor::valueTreeRedirected (juce::ValueTree& treeWhichHasBeenChanged)
@@ -207,7 +152,7 @@ void KorvanAudioProcessor::prepareToPlay (double sampleRate, int samplesPerBlock
             sound->prepare ((float) sampleRate, samplesPerBlock, outputChannels);
 
     reverbStage.prepare (sampleRate, samplesPerBlock);
-    prepareChorusStage (chorus, chorusDryBuffer, currentChorusType, sampleRate, samplesPerBlock, outputChannels);
+    chorusStage.prepare (sampleRate, samplesPerBlock, outputChannels);
 }
 
 void KorvanAudioProcessor::hardReset() noexcept
@@ -216,12 +161,14 @@ void KorvanAudioProcessor::hardReset() noexcept
         if (auto* voice = dynamic_cast<MSynthVoice*> (synth.getVoice (i)))
             voice->reset();
 
-    reverbStage.reverb.reset();
-    resetChorusStage (chorus, chorusDryBuffer, reverbStage.reverbRightDelay);
+    reverbStage.reset();
+    chorusStage.reset();
 }
 
 void KorvanAudioProcessor::handOverSoundParameters (MSynthSound& sound) noexcept
 {
+    using enum ParameterIds::OperatorSlot;
+
     if (op6FeedbackParam != nullptr)
         sound.feedback = load (op6FeedbackParam);
 
@@ -293,8 +240,10 @@ void KorvanAudioProcessor::handOverGlobalParameters (MSynthSound& sound) noexcep
     if (reverbMixParam != nullptr)
         reverbStage.setMix (load (reverbMixParam));
 
-    if (chorusTypeParam != nullptr && chorusMixParam != nullptr)
-        handOverChorusParameters (chorus, currentChorusType, load (chorusTypeParam), load (chorusMixParam));
+    if (chorusTypeParam != nullptr)
+        chorusStage.setType (load (chorusTypeParam));
+    if (chorusMixParam != nullptr)
+        chorusStage.setMix (load (chorusMixParam));
 }
 
 void KorvanAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midiMessages)
@@ -319,7 +268,7 @@ void KorvanAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce:
     buffer.clear();
     synth.renderNextBlock (buffer, midiMessages, 0, numSamples);
 
-    runChorusStage (chorus, buffer, chorusDryBuffer);
+    chorusStage.process (buffer);
     reverbStage.process (buffer);
 }
 

@@ -1,10 +1,11 @@
 #pragma once
 
 #include "engine/ChorusStage.h"
-#include "engine/ReverbStage.h"
+#include "engine/HeldNoteStack.h"
 #include "engine/MSynthSound.h"
+#include "engine/ReverbStage.h"
 #include "engine/Synthesiser.h"
-#include "processor/HeldNoteStack.h"
+#include "processor/ParameterLayout.h"
 #include "processor/PresetManager.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
@@ -51,8 +52,14 @@ public:
 
     static juce::AudioProcessorValueTreeState::ParameterLayout getParamLayout();
 
-    // The product's own settings file (the editor keeps its window size there).
+    // The product's own settings file (the editor keeps its window size there), and its keys.
     static juce::File getSettingsFileLocation();
+
+    struct SettingsKeys
+    {
+        static constexpr const char* windowWidth = "WindowWidth";
+        static constexpr const char* windowHeight = "WindowHeight";
+    };
 
     juce::PropertiesFile settingsFile;
     HeldNoteStack heldNotes;
@@ -60,13 +67,11 @@ public:
     juce::MidiKeyboardState keyboardState;
     juce::AudioProcessorValueTreeState apvts;
     ReverbStage reverbStage; // reverb, reverbMix, reverbRightDelay, reverbRightDelayIndex
-    tarn::VintageChorus chorus;
-    juce::AudioBuffer<float> chorusDryBuffer;
-    int currentChorusType = 0;
+    ChorusStage chorusStage; // chorus, chorusDryBuffer, currentChorusType
     tarn::PresetManager presetManager;
 
-    static constexpr int numOperators = 6;
-    static constexpr int numOperatorParams = 10;
+    static constexpr int numOperators = MSynthSound::numOperators;
+    static constexpr int numOperatorParams = ParameterIds::numOperatorSlots;
     std::array<std::array<std::atomic<float>*, numOperatorParams>, numOperators> opParams {};
     std::array<std::array<std::atomic<float>*, numOperators>, numOperators> modParams {};
 

@@ -1,5 +1,8 @@
 #include "processor/ParameterLayout.h"
 
+#include <cmath>
+#include <limits>
+
 namespace ParameterText
 {
 juce::String ratioToText (float value, int)
@@ -31,19 +34,74 @@ juce::String timeToText (float value, int)
     return juce::String ((double) value, 2) + "s";
 }
 
+namespace
+{
+    bool isAsciiDigit (juce::juce_wchar c) { return c >= '0' && c <= '9'; }
+} // namespace
+
+// Only a sign, digits, a point and an exponent count: JUCE's own reader also takes "nan",
+// "inf" and "infinity", and gathers an exponent's digits in an int that overflows from ten
+// (significant) digits on. Such texts, like any text without a number at its start, give 0.
 float textToNumber (const juce::String& text)
 {
-    return text.getFloatValue();
+    const auto start = text.getCharPointer().findEndOfWhitespace();
+    auto c = start;
+
+    if (*c == '+' || *c == '-')
+        ++c;
+
+    int mantissaDigits = 0;
+    for (; isAsciiDigit (*c); ++c)
+        ++mantissaDigits;
+
+    if (*c == '.')
+        for (++c; isAsciiDigit (*c); ++c)
+            ++mantissaDigits;
+
+    if (mantissaDigits == 0)
+        return 0.0f;
+
+    auto end = c;
+
+    if (*c == 'e' || *c == 'E')
+    {
+        auto e = c + 1;
+        if (*e == '+' || *e == '-')
+            ++e;
+
+        const auto firstDigit = e;
+        while (*e == '0')
+            ++e;
+
+        int significantDigits = 0;
+        for (; isAsciiDigit (*e); ++e)
+            ++significantDigits;
+
+        if (significantDigits >= 10)
+            return 0.0f;
+
+        if (e != firstDigit)
+            end = e;
+    }
+
+    // The number alone, so JUCE's reader sees nothing but what was checked above.
+    const auto number = (float) juce::String (start, end).getDoubleValue();
+
+    // Beyond the float range the parameter limits the value anyway; keep it finite.
+    if (! std::isfinite (number))
+        return number > 0.0f ? std::numeric_limits<float>::max() : std::numeric_limits<float>::lowest();
+
+    return number;
 }
 
 float textToPercent (const juce::String& text)
 {
-    return text.getFloatValue() / 100.0f;
+    return textToNumber (text) / 100.0f;
 }
 
 float textToTime (const juce::String& text)
 {
-    const auto number = text.getFloatValue();
+    const auto number = textToNumber (text);
 
     if (text.trimEnd().endsWithIgnoreCase ("ms"))
         return number / 1000.0f;

@@ -1,12 +1,16 @@
 #pragma once
 
+#include "engine/MSynthSound.h"
+
 #include <juce_audio_processors/juce_audio_processors.h>
+
+#include <array>
 
 // The identifiers of Korvan's 83 parameters. Per-operator and matrix ids are joined from a
 // prefix, the number and a suffix, so only the fragments live here.
 namespace ParameterIds
 {
-inline constexpr int numOperators = 6;
+inline constexpr int numOperators = MSynthSound::numOperators;
 inline constexpr int numParameters = 83;
 inline constexpr int numModCells = 15;
 
@@ -20,6 +24,24 @@ inline constexpr const char* decay = "decay";
 inline constexpr const char* sustain = "sustain";
 inline constexpr const char* release = "release";
 inline constexpr const char* shape = "shape";
+
+// An operator's ten parameters in the order the processor hands them to the sound.
+enum OperatorSlot
+{
+    ratioSlot,
+    fineSlot,
+    gainSlot,
+    velSlot,
+    levelSlot,
+    attackSlot,
+    decaySlot,
+    sustainSlot,
+    releaseSlot,
+    shapeSlot,
+    numOperatorSlots
+};
+
+inline constexpr std::array<const char*, numOperatorSlots> operatorSuffixes { ratio, fine, gain, vel, level, attack, decay, sustain, release, shape };
 
 inline constexpr const char* mode = "mode";
 inline constexpr const char* glide = "glide";
@@ -61,7 +83,10 @@ juce::String decibelToText (float value, int maximumLength);
 juce::String percentToText (float value, int maximumLength);
 juce::String timeToText (float value, int maximumLength);
 
-float textToNumber (const juce::String& text); // ratio, cents and decibel
+// The number a text starts with (after white space: sign, digits, point, exponent), or 0 when
+// it starts with none; always finite. The ratio, cents and decibel formats read texts with it,
+// and every other text-to-value function of the layout builds on it.
+float textToNumber (const juce::String& text);
 float textToPercent (const juce::String& text);
 float textToTime (const juce::String& text);
 } // namespace ParameterText

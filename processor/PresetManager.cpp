@@ -1,14 +1,11 @@
 #include "processor/PresetManager.h"
 
-#include "processor/UntrustedXml.h"
+#include "processor/UntrustedState.h"
 
 #include <BinaryData.h>
 
 #include <algorithm>
 #include <cmath>
-#include <set>
-#include <utility>
-#include <vector>
 
 namespace tarn
 {
@@ -20,21 +17,6 @@ namespace
     const juce::Identifier valueProperty { "value" };
 
     const juce::String allCategory { "All" };
-
-    bool hasTextElements (const juce::XmlElement& xml)
-    {
-        for (auto* child : xml.getChildIterator())
-            if (child->isTextElement() || hasTextElements (*child))
-                return true;
-        return false;
-    }
-
-    void dropTextElements (juce::XmlElement& xml)
-    {
-        xml.deleteAllTextElements();
-        for (auto* child : xml.getChildIterator())
-            dropTextElements (*child);
-    }
 
     // JUCE's number reader gathers an exponent's digits in an int without a bound: from ten
     // digits on (after leading zeros) it overflows. Such a number, far beyond any range,
@@ -72,47 +54,6 @@ namespace
         return digits >= 10;
     }
 
-    // The tree reads the first of an attribute given twice but would save the last, so a
-    // restored sound would change on its next save: only the first stays.
-    void dropRepeatedProperties (juce::ValueTree tree)
-    {
-        std::set<juce::String> names;
-        std::vector<std::pair<juce::Identifier, juce::var>> firsts;
-        for (int i = 0; i < tree.getNumProperties(); ++i)
-        {
-            const auto name = tree.getPropertyName (i);
-            if (names.insert (name.toString()).second)
-                firsts.emplace_back (name, tree.getProperty (name));
-        }
-
-        if ((int) firsts.size() < tree.getNumProperties())
-        {
-            tree.removeAllProperties (nullptr);
-            for (const auto& [name, value] : firsts)
-                tree.setProperty (name, value, nullptr);
-        }
-
-        for (auto child : tree)
-            dropRepeatedProperties (child);
-    }
-
-    // A tree has no place for text between elements: JUCE drops it, but asserts. No preset
-    // or state holds any, so it goes before the tree is made.
-    juce::ValueTree treeFromXml (const juce::XmlElement& xml)
-    {
-        auto tree = [&xml]
-        {
-            if (! hasTextElements (xml))
-                return juce::ValueTree::fromXml (xml);
-
-            juce::XmlElement withoutText (xml);
-            dropTextElements (withoutText);
-            return juce::ValueTree::fromXml (withoutText);
-        }();
-
-        dropRepeatedProperties (tree);
-        return tree;
-    }
 } // namespace
 
 PresetManager::PresetManager (juce::AudioProcessorValueTreeState& stateToManage)
@@ -165,11 +106,9 @@ void PresetManager::loadPreset (const juce::String& presetName)
         return;
 
     const auto text = juce::String::createStringFromData (data, size);
-    if (text.isEmpty())
-        return;
-
-    const auto xml = juce::XmlDocument::parse (text);
-    if (xml != nullptr && replaceState (*xml, presetName))
+    // The embedded files take the same path as any other, so they can never hold what a file
+    // from outside may not.
+    if (replaceState (untrusted::stateFromText (text, apvts.state.getType()), presetName))
         setDirty (false);
 }
 
@@ -279,19 +218,27 @@ void PresetManager::loadPresetFromFile (const juce::File& file)
     if (! file.existsAsFile())
         return;
 
-    // Parsed from the text, not the file, so a document cannot pull other files in through
-    // external entities.
-    const auto xml = parseUntrustedXml (loadUntrustedText (file));
-    if (xml != nullptr && replaceState (*xml, file.getFileNameWithoutExtension()))
+    if (replaceState (untrusted::stateFromText (untrusted::textOfFile (file), apvts.state.getType()),
+                      file.getFileNameWithoutExtension()))
         setDirty (false);
 }
 
-bool PresetManager::replaceState (const juce::XmlElement& xml, const std::optional<juce::String>& presetName)
+bool PresetManager::restoreState (const juce::XmlElement& xml)
 {
-    if (! xml.getTagName().equalsIgnoreCase (apvts.state.getType().toString()))
+    return replaceState (untrusted::cleanTree (xml, apvts.state.getType()), std::nullopt);
+}
+
+bool PresetManager::restoreStateFromBlock (const void* data, int sizeInBytes)
+{
+    return replaceState (untrusted::stateFromText (untrusted::textOfStateBlock (data, sizeInBytes), apvts.state.getType()),
+                         std::nullopt);
+}
+
+bool PresetManager::replaceState (juce::ValueTree newState, const std::optional<juce::String>& presetName)
+{
+    if (! newState.isValid())
         return false;
 
-    auto newState = treeFromXml (xml);
     if (presetName.has_value())
         newState.setProperty (presetNameProperty, *presetName, nullptr);
     prepareReplacement (newState);

@@ -31,7 +31,11 @@ public:
 
     // Replaces the parameter state with a tree made from xml, name and flag included, when
     // its root is a parameter state (tag compared ignoring case). For restoring a saved state.
-    bool restoreState (const juce::XmlElement& xml) { return replaceState (xml, std::nullopt); }
+    bool restoreState (const juce::XmlElement& xml);
+
+    // The same from a saved state's binary block, which may come from anywhere: anything but
+    // a parameter state of Korvan's shape changes nothing.
+    bool restoreStateFromBlock (const void* data, int sizeInBytes);
 
     void setDirty (bool newDirty);
 
@@ -70,7 +74,7 @@ public:
     static inline const juce::Identifier isDirtyProperty { "isDirty" };
 
 private:
-    bool replaceState (const juce::XmlElement& xml, const std::optional<juce::String>& presetName);
+    bool replaceState (juce::ValueTree cleanState, const std::optional<juce::String>& presetName);
     void prepareReplacement (juce::ValueTree& newState) const;
     void stepToCategory (int direction);
 

@@ -35,8 +35,9 @@ findings="$build_dir/findings/$target"
 mkdir -p "$work" "$findings"
 
 # Every input runs in a few milliseconds; one that takes seconds or eats memory is a finding.
+# Inputs may be long: a few hundred kilobytes of nested elements once overflowed the reader.
 "$build_dir/fuzz/korvan_fuzz_$target" \
-    -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 -max_len=16384 \
+    -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 -max_len=524288 \
     -dict=fuzz/korvan.dict -print_final_stats=1 \
     -artifact_prefix="$findings/" "$@" \
     "$work" "${seeds[@]}"

@@ -77,9 +77,9 @@ def over(base, top, gap=GAP):
     return U(cut(base, top.buffer(gap, resolution=RES)), top)
 
 
-def stroke(points, w=W, cap="round", join="round"):
+def stroke(points, w=W, cap="round", join="round", mitre_limit=3.0):
     return LineString(points).buffer(w / 2, resolution=RES, cap_style=CAPS[cap],
-                                     join_style=JOINS[join], mitre_limit=3.0)
+                                     join_style=JOINS[join], mitre_limit=mitre_limit)
 
 
 def outline(points, w=W, join="round"):
@@ -645,30 +645,33 @@ def xlrplug():
     return U(ring(128, 128, 100, 16), rrect(114, 38, 28, 22, 4), *pins)
 
 
-# Modulation shapes.
-MOD_TOP, MOD_BOTTOM = 56, 200
+# Modulation shapes. The editor's waveform boxes show them at about 13 pixels, so they are drawn
+# with a bold stroke (two pixels there) and sharp corners, which keep the sine and the triangle
+# apart at that size.
+MOD_TOP, MOD_BOTTOM = 44, 212
+MOD_W = 36
 
 
 @icon("Modsine")
 def modsine():
-    return stroke(curve(lambda u: 128 - 72 * math.sin(2 * math.pi * u)), W)
+    return stroke(curve(lambda u: 128 - 84 * math.sin(2 * math.pi * u)), MOD_W)
 
 
 @icon("Modtri")
 def modtri():
-    return stroke([(24, 128), (76, MOD_TOP), (180, MOD_BOTTOM), (232, 128)], W)
+    return stroke([(24, 128), (76, MOD_TOP), (180, MOD_BOTTOM), (232, 128)], MOD_W, join="mitre", mitre_limit=1.6)
 
 
 @icon("Modsquare")
 def modsquare():
     return stroke([(24, MOD_BOTTOM), (24, MOD_TOP), (128, MOD_TOP), (128, MOD_BOTTOM), (232, MOD_BOTTOM),
-                   (232, MOD_TOP)], W, join="mitre")
+                   (232, MOD_TOP)], MOD_W, cap="square", join="mitre")
 
 
 @icon("Modsawup")
 def modsawup():
-    return stroke([(24, MOD_BOTTOM), (128, MOD_TOP), (128, MOD_BOTTOM), (232, MOD_TOP), (232, MOD_BOTTOM)], W,
-                  join="mitre")
+    return stroke([(24, MOD_BOTTOM), (128, MOD_TOP), (128, MOD_BOTTOM), (232, MOD_TOP), (232, MOD_BOTTOM)], 32,
+                  join="mitre", mitre_limit=1.2)
 
 
 @icon("Modsawdown")
@@ -683,13 +686,13 @@ def modsh():
     points = []
     for i, y in enumerate(levels):
         points += [(24 + i * step, y), (24 + (i + 1) * step, y)]
-    return stroke(points, W, join="mitre")
+    return stroke(points, MOD_W, join="mitre")
 
 
 @icon("Modrandom")
 def modrandom():
-    levels = [128, 84, 150, 60, 120, 190, 100, 166, 72, 136, 196, 110, 140]
-    return stroke([(24 + i * 208 / (len(levels) - 1), y) for i, y in enumerate(levels)], 14)
+    levels = [128, 64, 176, 88, 200, 56, 152, 112]
+    return stroke([(24 + i * 208 / (len(levels) - 1), y) for i, y in enumerate(levels)], 28, join="mitre", mitre_limit=1.3)
 
 
 @icon("Modularplug")
@@ -765,9 +768,10 @@ def armrecording():
 
 @icon("Open")
 def open_():
-    back = stroke([(28, 200), (28, 56), (96, 56), (116, 76), (200, 76), (200, 100)], 16)
-    flap = poly([(28, 212), (68, 112), (240, 112), (200, 212)], r=6)
-    return over(back, flap, 8)
+    # Drawn at about 20 pixels on the preset bar: a stroke that stays over a pixel wide there.
+    back = stroke([(28, 200), (28, 52), (100, 52), (120, 72), (200, 72), (200, 100)], 28)
+    flap = poly([(28, 216), (68, 116), (242, 116), (202, 216)], r=6)
+    return over(back, flap, 10)
 
 
 def floppy():

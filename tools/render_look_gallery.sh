@@ -5,7 +5,6 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 
 build_dir="${KORVAN_BUILD_DIR:-build}"
-./tools/build.sh --target korvan_ui_tests
-KORVAN_GALLERY_PNG="$PWD/docs/look-gallery.png" ./tools/with-display.sh \
-    "$build_dir/tests/korvan_ui_tests" --gtest_also_run_disabled_tests --gtest_filter='LookGallery.*'
+./tools/build.sh --target korvan_render_look_gallery
+./tools/with-display.sh "$build_dir/tools/korvan_render_look_gallery" "$PWD/docs/look-gallery.png"
 echo "wrote docs/look-gallery.png"

@@ -7,4 +7,4 @@ cd "$(dirname "$0")/.."
 
 build_dir="${KORVAN_BUILD_DIR:-build}"
 ./tools/build.sh --target korvan_render_presets
-"$build_dir/korvan_render_presets" "$build_dir/preset-renders" docs/preset-contact-sheet.png
+"$build_dir/tools/korvan_render_presets" "$build_dir/preset-renders" docs/preset-contact-sheet.png

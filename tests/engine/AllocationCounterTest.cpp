@@ -1,6 +1,8 @@
-#include "support/AllocationCounter.h"
+#include "tests/support/AllocationCounter.h"
 
 #include <gtest/gtest.h>
+
+#include <juce_core/juce_core.h>
 
 #include <memory>
 #include <thread>
@@ -35,4 +37,22 @@ TEST (AllocationCounter, CountsEachAllocationOfTheCountingThread)
                             seenByWorker = workerCounter.count(); });
     worker.join();
     EXPECT_EQ (seenByWorker, 1u);
+}
+
+// JUCE's own containers grow with malloc and realloc; on the audio thread that counts too.
+TEST (AllocationCounter, CountsTheHeapBlocksOfJucesContainers)
+{
+    korvan::test::ScopedAllocationCounter counter;
+    juce::Array<int> values;
+    values.add (1);
+    EXPECT_GE (counter.count(), 1u);
+
+    const auto afterFirst = counter.count();
+    values.ensureStorageAllocated (1000);
+    EXPECT_GT (counter.count(), afterFirst) << "a growth counts";
+
+    const auto afterGrowth = counter.count();
+    values.clearQuick();
+    values.add (2);
+    EXPECT_EQ (counter.count(), afterGrowth) << "reusing the storage does not";
 }

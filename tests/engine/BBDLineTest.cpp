@@ -1,5 +1,5 @@
 #include "engine/VintageChorusInternal.h"
-#include "engine/reference/BBDLineReference.h"
+#include "support/reference/BBDLineReference.h"
 
 #include <gtest/gtest.h>
 
@@ -237,7 +237,8 @@ TEST (BBDLine, ClearReturnsToSilenceWithEvenParity)
 //==============================================================================
 // The engine's line against the plain model, for every kind of clock the chorus produces
 // (the bound on ticks per sample is not reached here). Parity and phase carry across calls
-// and across changes of the clock.
+// and across changes of the clock. Above BBD_Line::row_sum_ticks a sample's sums are grouped
+// by table rows; the difference stays far below a float's last bit.
 TEST (BBDLine, MatchesThePlainModelBitForBit)
 {
     struct Case
@@ -261,7 +262,7 @@ TEST (BBDLine, MatchesThePlainModelBitForBit)
 
     for (const auto& c : cases)
     {
-        for (double fs : { 44100.0, 48000.0 })
+        for (double fs : { 44100.0, 48000.0, 96000.0 })
         {
             auto line = makeLine (fs);
             auto reference = makeReference (fs);

@@ -1,6 +1,6 @@
 #include "engine/VintageChorus.h"
 #include "engine/VintageChorusInternal.h"
-#include "engine/reference/BBDLineReference.h"
+#include "support/reference/BBDLineReference.h"
 
 #include <gtest/gtest.h>
 
@@ -242,39 +242,42 @@ TEST (ChorusDsp, ANewRateGlidesWithoutAJumpInThePhase)
 // second it stays far below the full model's level and then gives the very same samples.
 TEST (ChorusDsp, BoundedStartUpStaysWithinMinusSixtyDecibelsOfTheFullModel)
 {
-    const int fs = 48000;
-    const std::vector<float> signals[] = { noise (fs, 12), saws (fs, fs) };
-
-    for (int type = 0; type < 3; ++type)
+    for (const int fs : { 44100, 48000, 96000 })
     {
-        const auto& values = tarn::VintageChorus::types[(size_t) type];
-        for (const auto& in : signals)
+        SCOPED_TRACE (fs);
+        const std::vector<float> signals[] = { noise (fs, 12), saws (fs, fs) };
+
+        for (int type = 0; type < 3; ++type)
         {
-            Dsp d (fs);
-            d.dsp.fHslider0 = values.rate;
-            d.dsp.fHslider1 = values.depth;
-            d.dsp.fHslider2 = values.delay;
-            d.dsp.fHslider3 = values.phase;
-            korvan::test::ReferenceChorus full (fs);
-            full.setType (values.rate, values.depth, values.delay, values.phase);
-
-            std::vector<float> l, r, fl (in.size()), fr (in.size());
-            d.run (in, l, r);
-            full.process (in.data(), fl.data(), fr.data(), (int) in.size());
-
-            float peak = 0.0f, difference = 0.0f;
-            int lastDifferent = -1;
-            for (int i = 0; i < fs; ++i)
+            const auto& values = tarn::VintageChorus::types[(size_t) type];
+            for (const auto& in : signals)
             {
-                peak = std::max ({ peak, std::abs (fl[(size_t) i]), std::abs (fr[(size_t) i]) });
-                const float e = std::max (std::abs (l[(size_t) i] - fl[(size_t) i]), std::abs (r[(size_t) i] - fr[(size_t) i]));
-                difference = std::max (difference, e);
-                if (e != 0.0f)
-                    lastDifferent = i;
-            }
+                Dsp d (fs);
+                d.dsp.fHslider0 = values.rate;
+                d.dsp.fHslider1 = values.depth;
+                d.dsp.fHslider2 = values.delay;
+                d.dsp.fHslider3 = values.phase;
+                korvan::test::ReferenceChorus full (fs);
+                full.setType (values.rate, values.depth, values.delay, values.phase);
 
-            EXPECT_LT (20.0f * std::log10 (difference / peak), -60.0f) << "type " << type;
-            EXPECT_LT (lastDifferent, fs / 10) << "type " << type;
+                std::vector<float> l, r, fl (in.size()), fr (in.size());
+                d.run (in, l, r);
+                full.process (in.data(), fl.data(), fr.data(), (int) in.size());
+
+                float peak = 0.0f, difference = 0.0f;
+                int lastDifferent = -1;
+                for (int i = 0; i < fs; ++i)
+                {
+                    peak = std::max ({ peak, std::abs (fl[(size_t) i]), std::abs (fr[(size_t) i]) });
+                    const float e = std::max (std::abs (l[(size_t) i] - fl[(size_t) i]), std::abs (r[(size_t) i] - fr[(size_t) i]));
+                    difference = std::max (difference, e);
+                    if (e != 0.0f)
+                        lastDifferent = i;
+                }
+
+                EXPECT_LT (20.0f * std::log10 (difference / peak), -60.0f) << "type " << type;
+                EXPECT_LT (lastDifferent, fs / 10) << "type " << type;
+            }
         }
     }
 }

@@ -1,8 +1,8 @@
 #include "engine/MSynthSound.h"
 #include "engine/MSynthVoice.h"
 #include "engine/Synthesiser.h"
-#include "processor/HeldNoteStack.h"
-#include "tests/engine/reference/ReferenceVoice.h"
+#include "engine/HeldNoteStack.h"
+#include "support/reference/ReferenceVoice.h"
 
 #include <gtest/gtest.h>
 
@@ -304,5 +304,5 @@ TEST_P (FmVoiceBitIdentity, ShippedVoiceMatchesTheReference)
     EXPECT_GT (loudest, 0.01f) << "the comparison is only worth something if the patch sounds";
 }
 
-INSTANTIATE_TEST_SUITE_P (Patches, FmVoiceBitIdentity, testing::ValuesIn (patches), [] (const auto& info)
-                          { return std::string (info.param.name); });
+INSTANTIATE_TEST_SUITE_P (Patches, FmVoiceBitIdentity, testing::ValuesIn (patches), [] (const auto& patchInfo)
+                          { return std::string (patchInfo.param.name); });

@@ -1,6 +1,6 @@
 #include "engine/ModulatedAllpass.h"
 #include "engine/ReverbTestSupport.h"
-#include "engine/reference/LiteralReverb.h"
+#include "support/reference/LiteralReverb.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
-#include "engine/ReverbEngine.h"
+#include "engine/ReverbEngineInternal.h"
 #include "engine/ReverbTestSupport.h"
-#include "engine/reference/LiteralReverb.h"
-#include "support/AllocationCounter.h"
+#include "support/reference/LiteralReverb.h"
+#include "tests/support/AllocationCounter.h"
 
 #include <gtest/gtest.h>
 
@@ -72,30 +72,30 @@ TEST (ReverbEngine, DerivedNumbersFollowTheSampleRate)
 
         for (int i = 0; i < ReverbEngine::numLines; ++i)
         {
-            EXPECT_EQ (engine->getDelayLength (i), c.lengths[(std::size_t) i]) << "line " << i;
-            EXPECT_EQ (engine->getLineBufferLength (i), c.lengths[(std::size_t) i] + 200);
-            EXPECT_NEAR (engine->getTapGain (i), 0.0589256f, 1.0e-7f);
-            EXPECT_EQ (engine->getLineAllpass (i).getBufferLength(), c.allpassLength);
-            EXPECT_EQ (engine->getLineAllpass (i).getDepthSamples(), 0.0f);
-            EXPECT_EQ (engine->getLineAllpass (i).getRateHz(), 0.75f);
-            EXPECT_NEAR (engine->getLineAllpass (i).getDelaySamples(), ((float) i / 11.0f * 5.0f + 2.0f) * (float) c.rate / 1000.0f, 1.0e-3f);
+            EXPECT_EQ (tarn::inspect (*engine).getDelayLength (i), c.lengths[(std::size_t) i]) << "line " << i;
+            EXPECT_EQ (tarn::inspect (*engine).getLineBufferLength (i), c.lengths[(std::size_t) i] + 200);
+            EXPECT_NEAR (tarn::inspect (*engine).getTapGain (i), 0.0589256f, 1.0e-7f);
+            EXPECT_EQ (tarn::inspect (*engine).getLineAllpass (i).getBufferLength(), c.allpassLength);
+            EXPECT_EQ (tarn::inspect (*engine).getLineAllpass (i).getDepthSamples(), 0.0f);
+            EXPECT_EQ (tarn::inspect (*engine).getLineAllpass (i).getRateHz(), 0.75f);
+            EXPECT_NEAR (tarn::inspect (*engine).getLineAllpass (i).getDelaySamples(), ((float) i / 11.0f * 5.0f + 2.0f) * (float) c.rate / 1000.0f, 1.0e-3f);
         }
         for (int i = 0; i < ReverbEngine::numDiffusers; ++i)
-            EXPECT_EQ (engine->getDiffuser (i).getBufferLength(), c.allpassLength);
+            EXPECT_EQ (tarn::inspect (*engine).getDiffuser (i).getBufferLength(), c.allpassLength);
 
-        EXPECT_EQ (engine->getOutputDelayBufferLength(), c.outputBuffer);
-        EXPECT_NEAR (engine->getToneFilter().targetB0, c.toneB0, 1.0e-6f);
-        EXPECT_NEAR (engine->getToneFilter().targetB1, c.toneB1, 1.0e-6f);
-        EXPECT_EQ (engine->getToneFilter().targetA1, 0.0f);
-        EXPECT_EQ (engine->getLowCutFrequency(), 200.0f);
-        EXPECT_EQ (engine->getHighCutFrequency(), 8000.0f);
+        EXPECT_EQ (tarn::inspect (*engine).getOutputDelayBufferLength(), c.outputBuffer);
+        EXPECT_NEAR (tarn::inspect (*engine).getToneFilter().targetB0, c.toneB0, 1.0e-6f);
+        EXPECT_NEAR (tarn::inspect (*engine).getToneFilter().targetB1, c.toneB1, 1.0e-6f);
+        EXPECT_EQ (tarn::inspect (*engine).getToneFilter().targetA1, 0.0f);
+        EXPECT_EQ (tarn::inspect (*engine).getLowCutFrequency(), 200.0f);
+        EXPECT_EQ (tarn::inspect (*engine).getHighCutFrequency(), 8000.0f);
 
         const std::pair<float, int> delays[] = { { 0.1f, c.delayAtShortest }, { 2.5f, c.delayAtMiddle }, { 10.0f, c.delayAtLongest } };
         for (auto [size, delay] : delays)
         {
             engine->setParameter (ReverbEngine::decayTime, size);
             engine->updateParameters();
-            EXPECT_EQ (engine->getOutputDelaySamples(), delay) << size << " s";
+            EXPECT_EQ (tarn::inspect (*engine).getOutputDelaySamples(), delay) << size << " s";
         }
     }
 }
@@ -121,7 +121,7 @@ TEST (ReverbEngine, DampingTargetsSetTheDecayAndDarkenTheHighs)
         engine->setParameter (ReverbEngine::highDamping, c.highDamping);
         engine->updateParameters();
 
-        const auto& filter = engine->getDampingFilter (c.line);
+        const auto& filter = tarn::inspect (*engine).getDampingFilter (c.line);
         EXPECT_NEAR (filter.targetB0, c.b0, 2.0e-7f) << "line " << c.line << ", damping " << c.highDamping;
         EXPECT_NEAR (filter.targetA1, c.a1, 2.0e-7f) << "line " << c.line << ", damping " << c.highDamping;
         EXPECT_EQ (filter.targetB1, 0.0f);
@@ -140,17 +140,17 @@ TEST (ReverbEngine, InputGainIsUnityAfterPrepareAndRampsOverFiftyMilliseconds)
     {
         auto engine = preparedEngine (c.rate);
         engine->process (0.0f);
-        EXPECT_EQ (engine->getInputGain().getTargetValue(), 1.0f);
-        EXPECT_EQ (engine->getInputGain().getCurrentValue(), 1.0f);
+        EXPECT_EQ (tarn::inspect (*engine).getInputGain().getTargetValue(), 1.0f);
+        EXPECT_EQ (tarn::inspect (*engine).getInputGain().getCurrentValue(), 1.0f);
 
         // A new input gain ramps linearly from the first sample after the change.
         engine->setParameter (ReverbEngine::inputGainDb, 6.0f);
         for (int n = 0; n < c.rampLength - 1; ++n)
             engine->process (0.0f);
-        EXPECT_TRUE (engine->getInputGain().isSmoothing()) << c.rate;
+        EXPECT_TRUE (tarn::inspect (*engine).getInputGain().isSmoothing()) << c.rate;
         engine->process (0.0f);
-        EXPECT_FALSE (engine->getInputGain().isSmoothing()) << c.rate;
-        EXPECT_FLOAT_EQ (engine->getInputGain().getCurrentValue(), std::pow (10.0f, 6.0f / 20.0f));
+        EXPECT_FALSE (tarn::inspect (*engine).getInputGain().isSmoothing()) << c.rate;
+        EXPECT_FLOAT_EQ (tarn::inspect (*engine).getInputGain().getCurrentValue(), std::pow (10.0f, 6.0f / 20.0f));
     }
 }
 
@@ -189,14 +189,14 @@ TEST (ReverbEngine, ResetSilencesTheTailWhilePositionsAndPhasesGoOn)
 
     for (int i = 0; i < ReverbEngine::numLines; ++i)
     {
-        EXPECT_EQ (engine->getWriteIndex (i), (5000 + 1) % engine->getLineBufferLength (i));
-        EXPECT_EQ (engine->getWriteIndex (i), twin->getWriteIndex (i));
-        EXPECT_EQ (engine->getLfoPhaseA (i), twin->getLfoPhaseA (i));
-        EXPECT_EQ (engine->getLfoPhaseB (i), twin->getLfoPhaseB (i));
-        EXPECT_EQ (engine->getDampingFilter (i).targetB0, twin->getDampingFilter (i).targetB0);
+        EXPECT_EQ (tarn::inspect (*engine).getWriteIndex (i), (5000 + 1) % tarn::inspect (*engine).getLineBufferLength (i));
+        EXPECT_EQ (tarn::inspect (*engine).getWriteIndex (i), tarn::inspect (*twin).getWriteIndex (i));
+        EXPECT_EQ (tarn::inspect (*engine).getLfoPhaseA (i), tarn::inspect (*twin).getLfoPhaseA (i));
+        EXPECT_EQ (tarn::inspect (*engine).getLfoPhaseB (i), tarn::inspect (*twin).getLfoPhaseB (i));
+        EXPECT_EQ (tarn::inspect (*engine).getDampingFilter (i).targetB0, tarn::inspect (*twin).getDampingFilter (i).targetB0);
     }
-    EXPECT_EQ (engine->getOutputDelayWriteIndex(), twin->getOutputDelayWriteIndex());
-    EXPECT_EQ (engine->getParameter (ReverbEngine::decayTime), twin->getParameter (ReverbEngine::decayTime));
+    EXPECT_EQ (tarn::inspect (*engine).getOutputDelayWriteIndex(), tarn::inspect (*twin).getOutputDelayWriteIndex());
+    EXPECT_EQ (tarn::inspect (*engine).getParameter (ReverbEngine::decayTime), tarn::inspect (*twin).getParameter (ReverbEngine::decayTime));
 
     // Silence in, silence out: nothing of the old tail is left anywhere.
     for (int n = 0; n < 44100; ++n)
@@ -209,19 +209,19 @@ TEST (ReverbEngine, ASizeChangeTakesEffectAtTheNextSample)
     engine->setParameter (ReverbEngine::decayTime, 2.5f);
     for (auto x : korvan::test::noise (1000))
         engine->process (x);
-    ASSERT_EQ (engine->getOutputDelaySamples(), 173);
-    const auto b0Before = engine->getDampingFilter (0).b0;
+    ASSERT_EQ (tarn::inspect (*engine).getOutputDelaySamples(), 173);
+    const auto b0Before = tarn::inspect (*engine).getDampingFilter (0).b0;
 
     engine->setParameter (ReverbEngine::decayTime, 10.0f);
-    EXPECT_TRUE (engine->haveParametersChanged());
-    EXPECT_EQ (engine->getOutputDelaySamples(), 173);
+    EXPECT_TRUE (tarn::inspect (*engine).haveParametersChanged());
+    EXPECT_EQ (tarn::inspect (*engine).getOutputDelaySamples(), 173);
 
     engine->process (0.0f);
-    EXPECT_FALSE (engine->haveParametersChanged());
-    EXPECT_EQ (engine->getOutputDelaySamples(), 440);
+    EXPECT_FALSE (tarn::inspect (*engine).haveParametersChanged());
+    EXPECT_EQ (tarn::inspect (*engine).getOutputDelaySamples(), 440);
 
     // The damping coefficients glide toward their new targets instead of jumping.
-    const auto& filter = engine->getDampingFilter (0);
+    const auto& filter = tarn::inspect (*engine).getDampingFilter (0);
     const auto target = std::pow (10.0f, 607.0f / 44100.0f * -3.0f / 10.0f);
     EXPECT_NEAR (filter.targetB0, target, 1.0e-3f);
     EXPECT_FLOAT_EQ (filter.b0, b0Before + 0.005f * (filter.targetB0 - b0Before));
@@ -232,16 +232,16 @@ TEST (ReverbEngine, SettingsChangeOnlyWhenAValueDiffers)
     auto engine = preparedEngine (44100.0);
     engine->setParameter (ReverbEngine::decayTime, 2.5f);
     engine->process (0.0f);
-    ASSERT_FALSE (engine->haveParametersChanged());
+    ASSERT_FALSE (tarn::inspect (*engine).haveParametersChanged());
 
     engine->setParameter (ReverbEngine::decayTime, 2.5f);
-    EXPECT_FALSE (engine->haveParametersChanged());
+    EXPECT_FALSE (tarn::inspect (*engine).haveParametersChanged());
 
     engine->setParameter (ReverbEngine::width, std::nanf (""));
-    EXPECT_TRUE (engine->haveParametersChanged());
+    EXPECT_TRUE (tarn::inspect (*engine).haveParametersChanged());
     engine->updateParameters();
     engine->setParameter (ReverbEngine::width, std::nanf (""));
-    EXPECT_TRUE (engine->haveParametersChanged()) << "a NaN never equals what is stored";
+    EXPECT_TRUE (tarn::inspect (*engine).haveParametersChanged()) << "a NaN never equals what is stored";
     engine->setParameter (ReverbEngine::width, 0.0f);
     engine->updateParameters();
 
@@ -249,7 +249,7 @@ TEST (ReverbEngine, SettingsChangeOnlyWhenAValueDiffers)
     engine->setParameter (ReverbEngine::numSlots, 1.0f);
     engine->setParameter (-1, 1.0f);
     EXPECT_EQ (assertions.count(), 2);
-    EXPECT_FALSE (engine->haveParametersChanged());
+    EXPECT_FALSE (tarn::inspect (*engine).haveParametersChanged());
 }
 
 TEST (ReverbEngine, SettingsOutsideTheirRangeNeverReachOutsideTheBuffers)
@@ -259,7 +259,7 @@ TEST (ReverbEngine, SettingsOutsideTheirRangeNeverReachOutsideTheBuffers)
     engine->setParameter (ReverbEngine::lineLfoDepth, 5000.0f);
     engine->setParameter (ReverbEngine::lineAllpassModulation, 1.0e30f);
     engine->updateParameters();
-    EXPECT_EQ (engine->getOutputDelaySamples(), engine->getOutputDelayBufferLength() - 1);
+    EXPECT_EQ (tarn::inspect (*engine).getOutputDelaySamples(), tarn::inspect (*engine).getOutputDelayBufferLength() - 1);
 
     for (auto x : korvan::test::noise (10000))
         EXPECT_TRUE (std::isfinite (engine->process (x)));
@@ -268,7 +268,7 @@ TEST (ReverbEngine, SettingsOutsideTheirRangeNeverReachOutsideTheBuffers)
     engine->setParameter (ReverbEngine::lineLfoDepth, std::nanf (""));
     engine->setParameter (ReverbEngine::lineAllpassModulation, std::nanf (""));
     engine->updateParameters();
-    EXPECT_EQ (engine->getOutputDelaySamples(), 0);
+    EXPECT_EQ (tarn::inspect (*engine).getOutputDelaySamples(), 0);
     for (int n = 0; n < 1000; ++n)
         engine->process (0.0f);
 }
@@ -292,13 +292,13 @@ TEST (ReverbEngine, PreparingAgainRebuildsForTheNewRate)
         engine->process (x);
 
     engine->prepare (48000.0, 256);
-    EXPECT_EQ (engine->getDelayLength (0), 659);
-    EXPECT_EQ (engine->getLineBufferLength (11), 4951 + 200);
-    EXPECT_EQ (engine->getOutputDelayBufferLength(), 4800);
+    EXPECT_EQ (tarn::inspect (*engine).getDelayLength (0), 659);
+    EXPECT_EQ (tarn::inspect (*engine).getLineBufferLength (11), 4951 + 200);
+    EXPECT_EQ (tarn::inspect (*engine).getOutputDelayBufferLength(), 4800);
     for (int i = 0; i < ReverbEngine::numLines; ++i)
     {
-        EXPECT_EQ (engine->getWriteIndex (i), 0);
-        EXPECT_EQ (engine->getLfoPhaseA (i), (float) i / 12.0f);
+        EXPECT_EQ (tarn::inspect (*engine).getWriteIndex (i), 0);
+        EXPECT_EQ (tarn::inspect (*engine).getLfoPhaseA (i), (float) i / 12.0f);
     }
     EXPECT_EQ (engine->process (0.0f), 0.0f);
 }

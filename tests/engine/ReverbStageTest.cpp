@@ -1,6 +1,7 @@
+#include "engine/ReverbEngineInternal.h"
 #include "engine/ReverbStage.h"
 #include "engine/ReverbTestSupport.h"
-#include "support/AllocationCounter.h"
+#include "tests/support/AllocationCounter.h"
 
 #include <gtest/gtest.h>
 
@@ -150,7 +151,7 @@ TEST (ReverbStage, AStageThatDoesNotRunLeavesEverythingAsItWas)
         auto warmUp = noiseBuffer (2, 1000, 5);
         stage->process (warmUp);
         const auto ringIndex = stage->reverbRightDelayIndex;
-        const auto writeIndex = stage->reverb.getWriteIndex (0);
+        const auto writeIndex = tarn::inspect (stage->reverb).getWriteIndex (0);
 
         stage->setMix (c.mix);
         const auto dry = noiseBuffer (2, c.numSamples, 6);
@@ -161,7 +162,7 @@ TEST (ReverbStage, AStageThatDoesNotRunLeavesEverythingAsItWas)
             for (int n = 0; n < c.numSamples; ++n)
                 ASSERT_EQ (buffer.getSample (ch, n), dry.getSample (ch, n)) << c.name;
         EXPECT_EQ (stage->reverbRightDelayIndex, ringIndex) << c.name;
-        EXPECT_EQ (stage->reverb.getWriteIndex (0), writeIndex) << c.name;
+        EXPECT_EQ (tarn::inspect (stage->reverb).getWriteIndex (0), writeIndex) << c.name;
     }
 }
 
@@ -217,7 +218,7 @@ TEST (ReverbStage, ResetSilencesTheRingButKeepsItsPosition)
 TEST (ReverbStage, HandsTheSizeToTheEngine)
 {
     auto stage = preparedStage (44100.0, 0.5f, 7.0f);
-    EXPECT_EQ (stage->reverb.getParameter (tarn::ReverbEngine::decayTime), 7.0f);
+    EXPECT_EQ (tarn::inspect (stage->reverb).getParameter (tarn::ReverbEngine::decayTime), 7.0f);
     EXPECT_EQ (stage->reverbMix, 0.5f);
 }
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "support/ExpectedAssertions.h"
+#include "tests/support/ExpectedAssertions.h"
 
 #include <juce_core/juce_core.h>
 

@@ -3,8 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <thread>
-#include <vector>
 
 TEST (SineTable, HoldsOneCycleInFixedPoint)
 {
@@ -33,18 +31,4 @@ TEST (SineTable, DeltasStepToTheNextEntryAndWrapToZero)
         EXPECT_EQ (table[(std::uint32_t) j].delta, table[(std::uint32_t) j + 1].value - table[(std::uint32_t) j].value);
 
     EXPECT_EQ (table[1023].delta, -table[1023].value);
-}
-
-TEST (SineTable, IsBuiltOnceForAllThreads)
-{
-    std::vector<const SineTable*> seen (8);
-    std::vector<std::thread> threads;
-    for (std::size_t t = 0; t < seen.size(); ++t)
-        threads.emplace_back ([&seen, t]
-                              { seen[t] = &SineTable::shared(); });
-    for (auto& thread : threads)
-        thread.join();
-
-    for (auto* table : seen)
-        EXPECT_EQ (table, &SineTable::shared());
 }

@@ -2,7 +2,7 @@
 #include "engine/VintageChorus.h"
 #include "engine/VintageChorusInternal.h"
 
-#include "support/AllocationCounter.h"
+#include "tests/support/AllocationCounter.h"
 
 #include <gtest/gtest.h>
 
@@ -42,25 +42,24 @@ std::array<float, 4> typeOf (const faustChorus& dsp)
     return { dsp.fHslider0, dsp.fHslider1, dsp.fHslider2, dsp.fHslider3 };
 }
 
+// The three chorus types as the sound was designed: rate (Hz), depth (ms), shortest delay (ms),
+// stereo phase (degrees). Written here, not read from the chorus, so a changed value shows.
 std::array<float, 4> row (int type)
 {
-    const auto& v = tarn::VintageChorus::types[(size_t) type];
-    return { v.rate, v.depth, v.delay, v.phase };
+    static constexpr std::array<std::array<float, 4>, 3> types { {
+        { 0.513f, 3.61f, 1.54f, 180.0f }, // I
+        { 0.863f, 3.61f, 1.54f, 180.0f }, // II: faster
+        { 9.75f, 0.34f, 3.22f, 0.0f }, // I+II: fast and shallow, both sides together
+    } };
+    return types[(size_t) type];
 }
 
-// The chorus with the two members the processor keeps beside it.
-struct Stage
+// The chorus as the processor runs it, in its stage.
+struct Stage : ChorusStage
 {
-    explicit Stage (int blockSize = 256, int channels = 2, double fs = 48000.0)
-    {
-        prepareChorusStage (chorus, chorusDryBuffer, currentChorusType, fs, blockSize, channels);
-    }
+    explicit Stage (int blockSize = 256, int channels = 2, double fs = 48000.0) { prepare (fs, blockSize, channels); }
 
-    void run (juce::AudioBuffer<float>& buffer) { runChorusStage (chorus, buffer, chorusDryBuffer); }
-
-    tarn::VintageChorus chorus;
-    juce::AudioBuffer<float> chorusDryBuffer;
-    int currentChorusType = 0;
+    void run (juce::AudioBuffer<float>& buffer) { process (buffer); }
 };
 } // namespace
 
@@ -78,11 +77,12 @@ TEST (VintageChorus, IsBuiltForTypeOneAt44100WithTheMixOff)
 TEST (VintageChorus, PrepareRestoresTypeOneAndSizesTheDryCopy)
 {
     Stage s;
-    handOverChorusParameters (s.chorus, s.currentChorusType, 1.0f, 0.5f);
+    s.setType (1.0f);
+    s.setMix (0.5f);
     ASSERT_EQ (s.currentChorusType, 1);
     ASSERT_EQ (typeOf (*s.chorus.dsp), row (1));
 
-    prepareChorusStage (s.chorus, s.chorusDryBuffer, s.currentChorusType, 96000.0, 128, 2);
+    s.prepare (96000.0, 128, 2);
     EXPECT_EQ (s.currentChorusType, 0);
     EXPECT_EQ (typeOf (*s.chorus.dsp), row (0));
     EXPECT_EQ (s.chorus.dsp->getSampleRate(), 96000);
@@ -90,12 +90,13 @@ TEST (VintageChorus, PrepareRestoresTypeOneAndSizesTheDryCopy)
     EXPECT_EQ (s.chorusDryBuffer.getNumSamples(), 128);
 
     // The next block's hand-over applies the selected type again.
-    handOverChorusParameters (s.chorus, s.currentChorusType, 1.0f, 0.5f);
+    s.setType (1.0f);
+    s.setMix (0.5f);
     EXPECT_EQ (typeOf (*s.chorus.dsp), row (1));
 
     for (int channels : { 1, 0 })
     {
-        prepareChorusStage (s.chorus, s.chorusDryBuffer, s.currentChorusType, 44100.0, 64, channels);
+        s.prepare (44100.0, 64, channels);
         EXPECT_EQ (s.chorusDryBuffer.getNumChannels(), channels);
     }
 }
@@ -153,7 +154,8 @@ TEST (VintageChorus, AtMixZeroTheStageLeavesBufferAndChorusAsTheyWere)
     auto warmUp = noiseBlock (2, 256, 1);
     s.run (warmUp);
 
-    handOverChorusParameters (s.chorus, s.currentChorusType, 0.0f, 0.0f);
+    s.setType (0.0f);
+    s.setMix (0.0f);
     const auto& dsp = *s.chorus.dsp;
     const auto ticks = dsp.fExtra.bbd[1].tick_count();
     const float ramp = dsp.fRec0[0];
@@ -275,10 +277,8 @@ TEST (VintageChorus, ResetStartsAgainFromThePlainInputWithAnEmptyDryCopy)
         s.run (block);
     }
 
-    std::vector<float> reverbRightDelay (882, 1.0f);
-    resetChorusStage (s.chorus, s.chorusDryBuffer, reverbRightDelay);
+    s.reset();
 
-    EXPECT_EQ (reverbRightDelay, std::vector<float> (882, 0.0f));
     EXPECT_TRUE (s.chorusDryBuffer.hasBeenCleared());
     EXPECT_EQ (s.chorusDryBuffer.getNumSamples(), 256);
     for (int ch = 0; ch < 2; ++ch)
@@ -310,14 +310,15 @@ TEST (VintageChorus, ProcessingAllocatesNothing)
 {
     Stage s (128);
     auto block = noiseBlock (2, 500, 60); // longer than prepared, too
-    std::vector<float> reverbRightDelay (100, 0.0f);
 
     korvan::test::ScopedAllocationCounter counter;
-    handOverChorusParameters (s.chorus, s.currentChorusType, 1.0f, 0.6f);
+    s.setType (1.0f);
+    s.setMix (0.6f);
     s.run (block);
-    resetChorusStage (s.chorus, s.chorusDryBuffer, reverbRightDelay);
+    s.reset();
     s.run (block);
-    handOverChorusParameters (s.chorus, s.currentChorusType, 2.0f, 0.0f);
+    s.setType (2.0f);
+    s.setMix (0.0f);
     s.run (block);
     EXPECT_EQ (counter.count(), 0u);
 }

@@ -1,11 +1,11 @@
 #pragma once
 
-#include "support/ExpectedAssertions.h"
+#include "tests/support/ExpectedAssertions.h"
 
 #include "engine/MSynthSound.h"
 #include "engine/MSynthVoice.h"
 #include "engine/Synthesiser.h"
-#include "processor/HeldNoteStack.h"
+#include "engine/HeldNoteStack.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "tools/render/PresetAudition.h"
+#include "support/PresetAudition.h"
 
 #include "engine/MSynthSound.h"
 

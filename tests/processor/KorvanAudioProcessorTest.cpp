@@ -1,10 +1,16 @@
+#include "HostileDocuments.h"
 #include "ProcessorTestSupport.h"
 
 #include "engine/MSynthVoice.h"
 #include "processor/ParameterLayout.h"
-#include "support/AllocationCounter.h"
+#include "tests/support/AllocationCounter.h"
 
 #include <gtest/gtest.h>
+#include <juce_audio_devices/juce_audio_devices.h>
+
+#include <functional>
+#include <iostream>
+#include <string>
 
 using namespace korvan::test;
 
@@ -253,6 +259,8 @@ TEST (KorvanAudioProcessor, IgnoresStatesThatAreNotAParameterState)
     const auto longerForm = rawBlob ("<Parameters presetName=\"x\xc0\xb2\" isDirty=\"0\"><PARAM id=\"glide\" value=\"1.5\"/></Parameters>", true);
     // JUCE's reader would never return from this one.
     const auto instruction = rawBlob ("<?xml version=\"1.0\"?> <Parameters presetName=\"x\" isDirty=\"0\"><?pi?>text<PARAM id=\"glide\" value=\"1.5\"/></Parameters>", true);
+    const auto selfReferringEntity = rawBlob (selfReferringEntityDocument(), true);
+    const auto deepNesting = rawBlob (deeplyNestedDocument(), true);
     const auto cutCharacter = rawBlob ("<Parameters presetName=\"x\" isDirty=\"0\"><PARAM id=\"glide\" value=\"1.5\"/></Parameters>\xe2\x82", false);
 
     struct Case
@@ -270,6 +278,8 @@ TEST (KorvanAudioProcessor, IgnoresStatesThatAreNotAParameterState)
         { "last character cut short", cutCharacter, false },
         { "processing instruction inside the root", instruction, false },
         { "character in a longer form than UTF-8 allows", longerForm, false },
+        { "document type with a self-referring entity", selfReferringEntity, false },
+        { "elements nested deeper than a state", deepNesting, false },
         { "lower-case root", lowerCase, true },
     };
 
@@ -333,7 +343,96 @@ TEST (KorvanAudioProcessor, TwoPresetLoadsBetweenBlocksCauseOneResetWithTheNewVa
     EXPECT_FLOAT_EQ (soundOf (p).glide, valueOf (p, "glide"));
 }
 
-TEST (KorvanAudioProcessor, ProcessingAllocatesNothing)
+// JUCE 7 tells a replaced tree's listeners in reverse order of registration, so the processor
+// hears of a new state before the parameters hold its values, and an audio block that starts in
+// between consumes the reset with the old values. The processor raises the reset again once the
+// replacement has finished, so the next block always resets with the new values.
+TEST (KorvanAudioProcessor, EveryStateReplacementEndsWithAResetForItsNewValues)
+{
+    KorvanAudioProcessor p;
+    prepare (p);
+    juce::AudioBuffer<float> buffer (2, 128);
+    juce::MidiBuffer midi;
+
+    // The audio thread's block that falls inside the replacement, at the first parameter the
+    // new state changes; the musician plays a note in it.
+    struct BlockDuringReplacement final : juce::AudioProcessorValueTreeState::Listener
+    {
+        explicit BlockDuringReplacement (KorvanAudioProcessor& processorToRun)
+            : processor (processorToRun)
+        {
+        }
+
+        void parameterChanged (const juce::String&, float) override
+        {
+            if (! armed)
+                return;
+
+            armed = false;
+            sawResetRequest = processor.resetRequested.load();
+            juce::AudioBuffer<float> block (2, 128);
+            juce::MidiBuffer notes;
+            notes.addEvent (juce::MidiMessage::noteOn (1, 67, 0.9f), 0);
+            processor.processBlock (block, notes);
+        }
+
+        KorvanAudioProcessor& processor;
+        bool armed = false;
+        bool sawResetRequest = false;
+    } during (p);
+
+    for (auto* parameter : p.getParameters())
+        if (auto* withId = dynamic_cast<juce::AudioProcessorParameterWithID*> (parameter))
+            p.apvts.addParameterListener (withId->paramID, &during);
+
+    juce::MemoryBlock restored;
+    {
+        KorvanAudioProcessor other;
+        setParameter (other, "op_1_ratio", 3.5f);
+        setParameter (other, "glide", 0.7f);
+        setParameter (other, "chorus_mix", 0.4f);
+        other.getStateInformation (restored);
+    }
+
+    const std::pair<const char*, std::function<void()>> replacements[] = {
+        { "preset Calm_Pad", [&]
+          { p.presetManager.loadPreset ("Calm_Pad"); } },
+        { "preset Kick", [&]
+          { p.presetManager.loadPreset ("Kick"); } },
+        { "restored state", [&]
+          { p.setStateInformation (restored.getData(), (int) restored.getSize()); } },
+    };
+
+    for (const auto& [name, replace] : replacements)
+    {
+        SCOPED_TRACE (name);
+        during.armed = true;
+        replace();
+        ASSERT_FALSE (during.armed) << "no block ran inside the replacement";
+        EXPECT_TRUE (during.sawResetRequest) << "the block inside consumed the first reset";
+        EXPECT_TRUE (p.resetRequested.load());
+
+        renderBlock (p, buffer, midi);
+        EXPECT_EQ (activeVoices (p), 0) << "the note played with half the old sound is gone";
+        EXPECT_EQ (peak (buffer), 0.0f);
+        EXPECT_FLOAT_EQ (soundOf (p).ops[0].ratio, valueOf (p, "op_1_ratio"));
+        EXPECT_FLOAT_EQ (soundOf (p).glide, valueOf (p, "glide"));
+        EXPECT_FLOAT_EQ (p.chorusStage.chorus.mix, valueOf (p, "chorus_mix"));
+    }
+
+    EXPECT_FLOAT_EQ (valueOf (p, "op_1_ratio"), 3.5f);
+
+    for (auto* parameter : p.getParameters())
+        if (auto* withId = dynamic_cast<juce::AudioProcessorParameterWithID*> (parameter))
+            p.apvts.removeParameterListener (withId->paramID, &during);
+}
+
+// JUCE's AudioProcessorPlayer hands the processor a MidiBuffer member of its own that it never
+// sizes ahead: each block it clears it and refills it from its MIDI collector, and the processor
+// adds the on-screen keyboard's notes to it. The first block that holds more MIDI than any before
+// grows that buffer on the audio thread: JUCE's allocation, noted here, not hidden by sizing the
+// buffer ahead. Everything else in a block allocates nothing.
+TEST (KorvanAudioProcessor, ProcessingAllocatesNothingBeyondThePlayersOwnMidiBuffer)
 {
     KorvanAudioProcessor p;
     prepare (p, 48000.0, 256);
@@ -343,36 +442,70 @@ TEST (KorvanAudioProcessor, ProcessingAllocatesNothing)
     setParameter (p, "op_5_shape", 4.0f);
 
     juce::AudioBuffer<float> buffer (2, 256);
-    juce::MidiBuffer midi;
-    midi.ensureSize (4096);
+    juce::MidiMessageCollector collector; // fed by the MIDI input threads
+    collector.reset (48000.0);
+    juce::MidiBuffer playersMidi; // the player's member, as it comes
+
+    const auto fromMidiInput = [&collector] (juce::MidiMessage message)
+    {
+        message.setTimeStamp (juce::Time::getMillisecondCounterHiRes() * 0.001);
+        collector.addMessageToQueue (message);
+    };
+
+    // One audio callback as the player runs it: the allocations counted, and whether the
+    // player's buffer held more MIDI than ever before (only then can it have grown).
+    int largestMidi = 0;
+    const auto playerCallback = [&]
+    {
+        korvan::test::ScopedAllocationCounter counter;
+        playersMidi.clear();
+        collector.removeNextBlockOfMessages (playersMidi, buffer.getNumSamples());
+        p.processBlock (buffer, playersMidi);
+        const auto allocations = counter.count();
+
+        const bool largest = playersMidi.data.size() > largestMidi;
+        largestMidi = std::max (largestMidi, playersMidi.data.size());
+        return std::make_pair (allocations, largest);
+    };
 
     // Warm up once so JUCE's lazily sized members exist.
-    renderBlock (p, buffer, midi);
+    playerCallback();
 
-    std::size_t allocations = 0;
-    for (int block = 0; block < 200; ++block)
+    int growthAllocations = 0;
+    for (int pass = 0; pass < 2; ++pass)
     {
-        if (block % 10 == 0)
-            midi.addEvent (juce::MidiMessage::noteOn (1, 48 + block % 24, 0.9f), 3);
-        if (block % 10 == 5)
-            midi.addEvent (juce::MidiMessage::noteOff (1, 48 + (block - 5) % 24), 7);
-        if (block % 50 == 20)
-            p.keyboardState.noteOn (1, 72, 0.7f);
-        if (block % 50 == 30)
-            p.keyboardState.noteOff (1, 72, 0.0f);
-        if (block % 40 == 10)
-            p.presetManager.loadPreset (block % 80 == 10 ? "SuperSaw" : "Tubular_Bell");
-        if (block % 60 == 15)
-            setParameter (p, "mode", block % 120 == 15 ? 1.0f : 0.0f);
-        if (block % 70 == 35)
-            setParameter (p, "chorus_type", (float) ((block / 70) % 3));
-        setParameter (p, "reverb_mix", 0.4f);
-        setParameter (p, "chorus_mix", 0.6f);
+        for (int block = 0; block < 200; ++block)
+        {
+            SCOPED_TRACE ("pass " + std::to_string (pass) + ", block " + std::to_string (block));
+            if (block % 10 == 0)
+                for (int note : { 48, 52, 55, 59 })
+                    fromMidiInput (juce::MidiMessage::noteOn (1, note + block % 24, 0.9f));
+            if (block % 10 == 5)
+                for (int note : { 48, 52, 55, 59 })
+                    fromMidiInput (juce::MidiMessage::noteOff (1, note + (block - 5) % 24));
+            if (block % 50 == 20)
+                p.keyboardState.noteOn (1, 72, 0.7f);
+            if (block % 50 == 30)
+                p.keyboardState.noteOff (1, 72, 0.0f);
+            if (block % 40 == 10)
+                p.presetManager.loadPreset (block % 80 == 10 ? "SuperSaw" : "Tubular_Bell");
+            if (block % 60 == 15)
+                setParameter (p, "mode", block % 120 == 15 ? 1.0f : 0.0f);
+            if (block % 70 == 35)
+                setParameter (p, "chorus_type", (float) ((block / 70) % 3));
+            setParameter (p, "reverb_mix", 0.4f);
+            setParameter (p, "chorus_mix", 0.6f);
 
-        korvan::test::ScopedAllocationCounter counter;
-        p.processBlock (buffer, midi);
-        allocations += counter.count();
-        midi.clear();
+            const auto [allocations, largestMidiYet] = playerCallback();
+            if (largestMidiYet)
+                growthAllocations += (int) allocations;
+            else
+                EXPECT_EQ (allocations, 0u);
+        }
     }
-    EXPECT_EQ (allocations, 0u);
+
+    // The player's buffer reaches the largest block of MIDI within the first pass; the second
+    // pass runs the same blocks without a single allocation.
+    ::testing::Test::RecordProperty ("playerMidiBufferGrowths", growthAllocations);
+    std::cout << "the player's MIDI buffer grew on the audio thread " << growthAllocations << " time(s)\n";
 }

@@ -3,6 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <functional>
+#include <limits>
+
 namespace
 {
 // The processor's parameter order, written out independently of the layout code.
@@ -291,6 +295,109 @@ TEST_F (ParameterLayoutTest, TypedTextIsReadBackAndLimitedToTheRange)
     EXPECT_EQ (ParameterText::textToTime ("300ms"), 300.0f / 1000.0f);
     EXPECT_EQ (ParameterText::textToPercent ("0.5"), 0.5f / 100.0f);
     EXPECT_EQ (ParameterText::textToTime ("2ms later"), 2.0f); // "ms" must end the text
+}
+
+// Every text format reads the number a text starts with and nothing else: JUCE's own reader
+// would take "nan" and "inf", and overflow on an exponent of ten digits.
+TEST_F (ParameterLayoutTest, EveryFormatReadsOnlyTheNumberATextStartsWith)
+{
+    constexpr auto largest = std::numeric_limits<float>::max();
+    const std::pair<const char*, float> texts[] = {
+        { "12.5", 12.5f },
+        { "  -6dB", -6.0f },
+        { "+3", 3.0f },
+        { ".5", 0.5f },
+        { "5.", 5.0f },
+        { "1e2", 100.0f },
+        { "2.5E-1 s", 0.25f },
+        { "1e", 1.0f },
+        { "1e+x", 1.0f },
+        { "1e0000000002", 100.0f }, // leading zeros of an exponent do not count
+        { "300 ms", 300.0f },
+        { "abc", 0.0f },
+        { "", 0.0f },
+        { "-", 0.0f },
+        { ".", 0.0f },
+        { "e5", 0.0f },
+        { "nan", 0.0f },
+        { "NaN", 0.0f },
+        { "-nan", 0.0f },
+        { "inf", 0.0f },
+        { "-inf", 0.0f },
+        { "Infinity", 0.0f },
+        { "infinity ms", 0.0f },
+        { "1e9999999999", 0.0f },
+        { "-2e-12345678901", 0.0f },
+        { "1e999999999", largest }, // past the float range, still a number: the range limits it
+        { "-1e39", -largest },
+        { "1e-999999999", 0.0f },
+    };
+
+    const auto endsInMs = [] (const juce::String& text)
+    { return text.trimEnd().endsWithIgnoreCase ("ms"); };
+
+    const std::vector<std::pair<const char*, std::function<float (const juce::String&, float)>>> formats {
+        { "op_2_ratio", [] (const juce::String&, float n)
+          { return n; } },
+        { "op_2_fine", [] (const juce::String&, float n)
+          { return n; } },
+        { "master_out", [] (const juce::String&, float n)
+          { return n; } },
+        { "chorus_mix", [] (const juce::String&, float n)
+          { return n / 100.0f; } },
+        { "reverb_size", [&] (const juce::String& t, float n)
+          { return endsInMs (t) ? n / 1000.0f : n; } },
+    };
+
+    for (const auto& [text, number] : texts)
+    {
+        SCOPED_TRACE (juce::String ("'") + text + "'");
+        EXPECT_EQ (ParameterText::textToNumber (text), number);
+
+        for (const auto& [id, expected] : formats)
+        {
+            SCOPED_TRACE (id);
+            auto& p = parameter (id);
+            const auto normalised = p.getValueForText (text);
+            EXPECT_TRUE (std::isfinite (normalised));
+            EXPECT_EQ (normalised, p.convertTo0to1 (expected (text, number)));
+        }
+    }
+
+    EXPECT_EQ (ParameterText::textToTime ("nan ms"), 0.0f);
+    EXPECT_EQ (ParameterText::textToPercent ("inf%"), 0.0f);
+}
+
+// What a musician types into a value box reaches the parameter through JUCE's attachment.
+TEST_F (ParameterLayoutTest, TypingANonNumberIntoAValueBoxLeavesTheParameterFinite)
+{
+    for (const auto* id : { "op_1_ratio", "op_1_fine", "op_1_gain", "op_1_level", "op_1_attack" })
+    {
+        juce::Slider slider (juce::Slider::LinearHorizontal, juce::Slider::TextBoxBelow);
+        slider.setBounds (0, 0, 200, 60);
+        juce::AudioProcessorValueTreeState::SliderAttachment attachment (host.apvts, id, slider);
+        auto& p = parameter (id);
+
+        juce::Label* valueBox = nullptr;
+        for (auto* child : slider.getChildren())
+            if (auto* label = dynamic_cast<juce::Label*> (child))
+                valueBox = label;
+        ASSERT_NE (valueBox, nullptr);
+
+        for (const char* typed : { "nan", "inf", "-inf", "Infinity", "1e9999999999", "4" })
+        {
+            SCOPED_TRACE (juce::String (id) + " '" + typed + "'");
+            // What the box's editor does when return is pressed (it needs a window to open).
+            valueBox->setText (typed, juce::sendNotificationSync);
+
+            EXPECT_TRUE (std::isfinite (p.getValue()));
+            EXPECT_TRUE (std::isfinite (host.apvts.getRawParameterValue (id)->load()));
+            EXPECT_TRUE (std::isfinite (slider.getValue()));
+        }
+
+        // The last text, a plain number, did arrive: the box really reaches the parameter.
+        EXPECT_EQ (p.getValue(), p.getValueForText ("4"));
+    }
 }
 
 TEST_F (ParameterLayoutTest, SkewedRangesPutTheirTravelWhereItIsNeeded)

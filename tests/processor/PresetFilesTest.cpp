@@ -1,3 +1,5 @@
+#include "HostileDocuments.h"
+#include "tests/support/MessageLoop.h"
 #include "PresetFileTestSupport.h"
 #include "PresetTestProcessor.h"
 
@@ -232,6 +234,9 @@ TEST_F (PresetFiles, LoadOfAnythingButAParameterDocumentChangesNothing)
         files.write ("Text.kvprst", "gain = -12"),
         // JUCE's reader would never return from this one.
         files.write ("Instruction.kvprst", "<?xml version=\"1.0\"?>\n<Parameters presetName=\"x\"><?pi?>text<PARAM id=\"gain\" value=\"-12.0\"/></Parameters>"),
+        // Nor from these two: its stack overflows.
+        files.write ("Entity.kvprst", selfReferringEntityDocument()),
+        files.write ("Nested.kvprst", deeplyNestedDocument()),
     };
 
     processor.set ("gain", -3.0f);
@@ -391,7 +396,7 @@ TEST_F (PresetFiles, ValuesTheParametersRoundDoNotMarkALoadedSoundModified)
     ASSERT_TRUE (manager.restoreState (*restored));
 
     // The parameter state's timer gets its chance to write anything still pending.
-    juce::MessageManager::getInstance()->runDispatchLoopUntil (300);
+    korvan::test::pump (300);
     processor.flush();
     EXPECT_FALSE (manager.dirty);
     EXPECT_EQ (processor.apvts.state.getProperty ("isDirty").toString(), "0");

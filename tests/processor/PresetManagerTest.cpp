@@ -1,5 +1,7 @@
+#include "FactoryPresetNames.h"
 #include "PresetFileTestSupport.h"
 #include "PresetTestProcessor.h"
+#include "tests/support/MessageLoop.h"
 
 #include <BinaryData.h>
 
@@ -11,110 +13,7 @@ using Events = std::vector<std::string>;
 namespace
 {
 // Every factory preset, in the order the manager sorts them.
-const juce::StringArray sortedFactoryPresets {
-    "Additive_Bell",
-    "Aerial_Strings",
-    "Aggression",
-    "Aggressive_Bass",
-    "Alien_Wind",
-    "All_Osc",
-    "Ambiant_bell",
-    "Arcade",
-    "Atmospheric_Bell",
-    "Autotuned_Voice",
-    "A_New_Beginning",
-    "Brass",
-    "Bright_Perc",
-    "Calming_Keys",
-    "Calm_Pad",
-    "Carillon",
-    "Celestial_Garden",
-    "Clap",
-    "Classic_Bass",
-    "Crushing_Bass",
-    "Crystalline_Bell",
-    "Cute_Lead",
-    "CyberPluck",
-    "Decapitator",
-    "Destroyed_Bass",
-    "Detuned_Toy",
-    "Dire_Depths",
-    "Dissonance",
-    "Distorted_Bass",
-    "Distorted_Pad",
-    "Dramatic_Pad",
-    "Electric_Lead",
-    "Electric_Piano",
-    "Energizer",
-    "EP_Classic",
-    "Ethereal_Keys",
-    "Evolution",
-    "Fall_In_Love",
-    "Fiesta",
-    "Flower_Field",
-    "FM_Bass",
-    "Fun_Lead",
-    "Futura",
-    "Gappy",
-    "Ghost_Choir",
-    "Glass_Marimba",
-    "Glass_Organ",
-    "Glidy_Lead",
-    "Gobass",
-    "Harsh_Lead",
-    "Ice_Pad",
-    "Industrial_Pluck",
-    "Initial_Preset",
-    "Instant_Bass",
-    "Kick",
-    "Kill_Robot",
-    "Kingdom",
-    "Laser_Bass",
-    "Machine_Language",
-    "Metallic_Pluck",
-    "Mistery_Bell",
-    "Mystery_Lead",
-    "Ohhh",
-    "Optimistic_Lead",
-    "Organ",
-    "Organic_Saw",
-    "Organic_White_Noise",
-    "Ow_Pluck",
-    "Pad_of_the_Giant",
-    "Pew",
-    "Pluck_Bass",
-    "pluck_exe",
-    "Promised_Future",
-    "Raya_Bell",
-    "Retro_Pluck",
-    "Rich_Pluck",
-    "Robot_Extinction",
-    "Simple_Pluck",
-    "Sim_Lead",
-    "Slap_Bass",
-    "Small_Bell",
-    "Soft_Keys",
-    "Sorry",
-    "Stomp",
-    "Sunday_Octaves",
-    "Sunrise",
-    "SuperSaw",
-    "Surprise",
-    "Synthetic_Pluck",
-    "Techno_Rhythm",
-    "The_Edge",
-    "Tom",
-    "Toy_Piano",
-    "Traditions",
-    "Tubular_Bell",
-    "UFO_Hover",
-    "Vintage_Keys",
-    "Warm_Lead",
-    "Why",
-    "Wobble_bass",
-    "Woodblock",
-    "_888_Organ"
-};
+const juce::StringArray& sortedFactoryPresets = FactoryPresetNames::all;
 
 class PresetManagerBehaviour : public ::testing::Test
 {
@@ -393,7 +292,7 @@ TEST_F (PresetManagerBehaviour, TheFirstEditSetsTheFlagOnceAndTheMirroredPropert
     makeAnEdit();
     makeAnEdit();
     processor.set ("op_2_level", 0.5f);
-    juce::MessageManager::getInstance()->runDispatchLoopUntil (200);
+    korvan::test::pump (200);
 
     EXPECT_TRUE (manager.dirty);
     EXPECT_EQ (processor.apvts.state.getProperty ("isDirty").toString(), "1");

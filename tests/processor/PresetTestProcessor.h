@@ -27,12 +27,12 @@ inline juce::AudioProcessorValueTreeState::ParameterLayout makeSmallLayout()
 // Stands in for the audio processor: owns the parameter state (Korvan's layout unless a test
 // asks for another) and the preset manager, raises a reset flag on every replacement the way
 // the processor does, and listens to the tree last.
-class PresetTestProcessor final : public HeadlessProcessor,
+class PresetTestProcessor final : public korvan::support::HeadlessProcessor,
                                   private juce::ValueTree::Listener
 {
 public:
     explicit PresetTestProcessor (juce::AudioProcessorValueTreeState::ParameterLayout layout = createParameterLayout())
-        : HeadlessProcessor (BusesProperties().withOutput ("Output", juce::AudioChannelSet::stereo(), true))
+        : korvan::support::HeadlessProcessor (BusesProperties().withOutput ("Output", juce::AudioChannelSet::stereo(), true))
         , apvts (*this, nullptr, "Parameters", std::move (layout))
         , presetManager (apvts)
     {

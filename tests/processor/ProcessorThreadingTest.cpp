@@ -1,4 +1,5 @@
 #include "PresetFileTestSupport.h"
+#include "tests/support/MessageLoop.h"
 #include "ProcessorTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -62,7 +63,7 @@ TEST (ProcessorThreading, MessageThreadReplacesTheSoundWhileTheAudioThreadRender
     {
         const auto target = blocksRendered.load() + count;
         while (blocksRendered.load() < target)
-            juce::MessageManager::getInstance()->runDispatchLoopUntil (1); // the state's timer runs here
+            korvan::test::pump (1); // the state's timer runs here
     };
 
     const auto& presets = p.presetManager.factoryPresets;

@@ -53,13 +53,40 @@ void ignoreFree (const volatile void*) {}
 
 #else
 
+// JUCE's containers (HeapBlock: arrays, MIDI buffers, strings) take their memory from malloc and
+// realloc, not from operator new: the counter sees those too, through glibc's own entry points.
+extern "C"
+{
+    void* __libc_malloc (std::size_t);
+    void* __libc_calloc (std::size_t, std::size_t);
+    void* __libc_realloc (void*, std::size_t);
+
+    void* malloc (std::size_t size)
+    {
+        noteAllocation();
+        return __libc_malloc (size);
+    }
+
+    void* calloc (std::size_t count, std::size_t size)
+    {
+        noteAllocation();
+        return __libc_calloc (count, size);
+    }
+
+    void* realloc (void* p, std::size_t size)
+    {
+        noteAllocation();
+        return __libc_realloc (p, size);
+    }
+}
+
 namespace
 {
 void* allocate (std::size_t size)
 {
     noteAllocation();
 
-    if (auto* p = std::malloc (size == 0 ? 1 : size))
+    if (auto* p = __libc_malloc (size == 0 ? 1 : size))
         return p;
 
     throw std::bad_alloc();

@@ -5,8 +5,8 @@
 namespace korvan::test
 {
 // Counts heap allocations made on the calling thread while an instance is alive.
-// The test binaries' global operator new reports to it (in sanitizer builds, the sanitizer
-// runtime's allocation hook, which also sees malloc).
+// The test binaries' global operator new, malloc, calloc and realloc report to it (in sanitizer
+// builds, the sanitizer runtime's allocation hook, which sees the same).
 class ScopedAllocationCounter
 {
 public:

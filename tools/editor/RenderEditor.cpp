@@ -52,8 +52,10 @@ int main (int argc, char** argv)
 
         std::unique_ptr<KorvanAudioProcessorEditor> editor (dynamic_cast<KorvanAudioProcessorEditor*> (processor.createEditor()));
         editor->setSize (width, height);
-        editor->operatorButtons[(size_t) selected - 1].triggerClick();
-        juce::MessageManager::getInstance()->runDispatchLoopUntil (50);
+        // A click, then long enough for the button to be drawn released again.
+        if (selected != 1)
+            editor->operatorButtons[(size_t) selected - 1].triggerClick();
+        juce::MessageManager::getInstance()->runDispatchLoopUntil (300);
 
         const auto image = editor->createComponentSnapshot (editor->getLocalBounds(), true, 1.0f);
 

@@ -3,10 +3,10 @@
 // stored value is the one the parameter holds after loading it, so loading a factory preset never
 // rewrites a value.
 //
-//   ./tools/build.sh --target korvan_make_presets && build/korvan_make_presets
+//   ./tools/build.sh --target korvan_make_presets && build/tools/korvan_make_presets
 
 #include "PresetDesign.h"
-#include "tests/support/ParameterStateHost.h"
+#include "support/ParameterStateHost.h"
 
 #include <juce_events/juce_events.h>
 

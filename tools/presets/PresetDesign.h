@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/MSynthSound.h"
 #include "processor/ParameterLayout.h"
 
 #include <functional>
@@ -11,14 +12,8 @@
 class Sound
 {
 public:
-    enum Shape
-    {
-        sine,
-        triangle,
-        saw,
-        square,
-        noise
-    };
+    using Shape = MSynthSound::Shape;
+    using enum MSynthSound::Shape;
 
     enum ChorusType
     {

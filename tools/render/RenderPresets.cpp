@@ -7,7 +7,7 @@
 //
 // Given preset names, renders only those and leaves the contact sheet alone.
 
-#include "PresetAudition.h"
+#include "support/PresetAudition.h"
 #include "Spectrogram.h"
 
 #include <BinaryData.h>

@@ -106,6 +106,18 @@ KorvanAudioProcessorEditor::KorvanAudioProcessorEditor (KorvanAudioProcessor& p)
     addAndMakeVisible (randomizeButton);
 
     updateChecker.setLookAndFeel (&updateCheckerLookAndFeel);
+    if (auto* download = updateChecker.getButton (tarn::UpdateChecker::downloadButtonIndex))
+    {
+        download->setColour (juce::TextButton::buttonColourId, customLAF.accentColour);
+        download->setColour (juce::TextButton::textColourOffId, juce::Colours::white);
+        download->setColour (juce::TextButton::textColourOnId, juce::Colours::white);
+    }
+    if (auto* cancel = updateChecker.getButton (tarn::UpdateChecker::cancelButtonIndex))
+    {
+        cancel->setColour (juce::TextButton::buttonColourId, updateCheckerLookAndFeel.findColour (juce::TextButton::buttonColourId));
+        cancel->setColour (juce::TextButton::textColourOffId, customLAF.textColour);
+        cancel->setColour (juce::TextButton::textColourOnId, juce::Colours::white);
+    }
     addChildComponent (updateChecker);
 
     // A damaged or hand-edited settings file must not open a window the user cannot resize back
@@ -144,14 +156,11 @@ std::unique_ptr<KorvanAudioProcessorEditor::SliderAttachment> KorvanAudioProcess
 {
     auto attachment = std::make_unique<SliderAttachment> (audioProcessor.apvts, parameterID, slider);
 
-    // Typed text that reads as no finite number ("nan", "inf", "1e99") leaves the value where it
-    // was: the parameter's own conversion would pass it on (and JUCE asserts on it).
+    // Typed text becomes a number by the parameter's own rule; should that ever give no finite
+    // number, the value stays where it was rather than reach the sound.
     slider.valueFromTextFunction = [&slider, fromText = std::move (slider.valueFromTextFunction)] (const juce::String& text)
     {
-        if (! std::isfinite (ParameterText::textToNumber (text)) || fromText == nullptr)
-            return slider.getValue();
-
-        const auto value = fromText (text);
+        const auto value = fromText != nullptr ? fromText (text) : slider.getValue();
         return std::isfinite (value) ? value : slider.getValue();
     };
 

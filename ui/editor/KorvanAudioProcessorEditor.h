@@ -10,6 +10,7 @@
 #include "ui/look/FontAudioComboBoxLAF.h"
 #include "ui/look/MatrixSlider.h"
 #include "ui/look/UpdateCheckerLookAndFeel.h"
+#include "update/UpdateChecker.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 #include <juce_audio_utils/juce_audio_utils.h>
@@ -143,7 +144,8 @@ public:
     juce::ImageButton logoButton;
     juce::Component presetPanel;
     juce::TextButton randomizeButton;
-    juce::Component updateChecker;
+    // Its query starts here, before any control is bound; it can only show once the constructor has returned.
+    tarn::UpdateChecker updateChecker { "Korvan", true, tarn::UpdateChecker::defaultServerAddress };
 
     juce::Image backgroundImage;
     juce::Image modButtonOverlayImage;

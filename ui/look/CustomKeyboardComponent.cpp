@@ -33,14 +33,14 @@ void CustomKeyboardComponent::drawOverlayAndOutline (juce::Graphics& g, juce::Re
         g.fillRoundedRectangle (area, 2.5f * k);
     }
 
-    g.setColour (keyOutline);
+    g.setColour (LookColours::Keyboard::keyOutline);
     g.drawRoundedRectangle (area, 2.5f * k, 1.5f * k);
 }
 
 void CustomKeyboardComponent::drawWhiteNote (int, juce::Graphics& g, juce::Rectangle<float> area, bool isDown, bool isOver, juce::Colour, juce::Colour)
 {
     // The gradient runs down the rectangle whatever the orientation.
-    g.setGradientFill (juce::ColourGradient (whiteKeyTop, area.getX(), area.getY(), whiteKeyBottom, area.getX(), area.getBottom(), false));
+    g.setGradientFill (juce::ColourGradient (LookColours::Keyboard::whiteKeyTop, area.getX(), area.getY(), LookColours::Keyboard::whiteKeyBottom, area.getX(), area.getBottom(), false));
     g.fillRoundedRectangle (area, 2.0f * unit());
 
     drawOverlayAndOutline (g, area, isDown, isOver);
@@ -69,12 +69,12 @@ void CustomKeyboardComponent::drawBlackNote (int, juce::Graphics& g, juce::Recta
 {
     const auto k = unit();
 
-    g.setColour (blackKeyBody);
+    g.setColour (LookColours::Keyboard::blackKeyBody);
     g.fillRoundedRectangle (area, 4.0f * k);
 
     const auto face = blackKeyTopFace (area);
-    juce::ColourGradient shade (blackFaceTop, face.getX(), face.getY(), blackFaceBottom, face.getX(), face.getBottom(), false);
-    shade.addColour (0.5, blackFaceMiddle);
+    juce::ColourGradient shade (LookColours::Keyboard::blackFaceTop, face.getX(), face.getY(), LookColours::Keyboard::blackFaceBottom, face.getX(), face.getBottom(), false);
+    shade.addColour (0.5, LookColours::Keyboard::blackFaceMiddle);
     g.setGradientFill (shade);
     g.fillRoundedRectangle (face, 2.0f * k);
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ui/look/LookColours.h"
+
 #include <juce_audio_utils/juce_audio_utils.h>
 
 /** JUCE's keyboard with Korvan's keys: dark rounded keys with soft gradients, an outline, and an
@@ -8,8 +10,8 @@
 class CustomKeyboardComponent : public juce::MidiKeyboardComponent
 {
 public:
-    CustomKeyboardComponent (juce::MidiKeyboardState& state, Orientation orientation)
-        : juce::MidiKeyboardComponent (state, orientation)
+    CustomKeyboardComponent (juce::MidiKeyboardState& keyboardState, Orientation keyboardOrientation)
+        : juce::MidiKeyboardComponent (keyboardState, keyboardOrientation)
     {
     }
 
@@ -25,13 +27,10 @@ public:
     /** The overlay on a pressed key or, failing that, the key under the mouse. */
     juce::Colour overlayColour (bool isDown) const;
 
-    static inline const juce::Colour whiteKeyTop { 0xffcccccc };
-    static inline const juce::Colour whiteKeyBottom { 0xfff1f1f1 };
-    static inline const juce::Colour blackKeyBody { 0xff23282c };
-    static inline const juce::Colour blackFaceTop { 0xff272c30 };
-    static inline const juce::Colour blackFaceMiddle { 0xff272c32 };
-    static inline const juce::Colour blackFaceBottom { 0xff363b41 };
-    static inline const juce::Colour keyOutline { 0xff181c20 };
+    /** The editor names these three through the component; they are LookColours::Keyboard's. */
+    static inline const juce::Colour& whiteKeyBottom = LookColours::Keyboard::whiteKeyBottom;
+    static inline const juce::Colour& blackKeyBody = LookColours::Keyboard::blackKeyBody;
+    static inline const juce::Colour& keyOutline = LookColours::Keyboard::keyOutline;
 
     /** The key width at which every size below is drawn as written. */
     static constexpr float designKeyWidth = 25.0f;

@@ -9,9 +9,8 @@
 
 namespace
 {
-// Hover and press shades of the operator and preset buttons.
-const juce::Colour hoverShade { 0x14ffffff };
-const juce::Colour pressShade { 0x26ffffff };
+const auto& hoverShade = LookColours::Button::hoverShade;
+const auto& pressShade = LookColours::Button::pressShade;
 
 constexpr float buttonFontHeight = 19.8f;
 constexpr float messageBoxButtonFontHeight = 13.0f;

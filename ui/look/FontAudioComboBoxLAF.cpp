@@ -74,3 +74,11 @@ void FontAudioComboBoxLAF::getIdealPopupMenuItemSize (const juce::String& text, 
 
     idealWidth = (int) (scale * iconItemExtraWidth) + juce::roundToInt (nameWidth);
 }
+
+juce::Font FontAudioComboBoxLAF::getLabelFont (juce::Label& label)
+{
+    if (auto* box = dynamic_cast<juce::ComboBox*> (label.getParentComponent()))
+        return getComboBoxFont (*box);
+
+    return CustomLAF::getLabelFont (label);
+}

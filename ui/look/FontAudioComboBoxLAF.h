@@ -15,6 +15,10 @@ public:
     void getIdealPopupMenuItemSize (const juce::String& text, bool isSeparator, int standardMenuItemHeight, int& idealWidth, int& idealHeight) override;
     juce::Font getComboBoxFont (juce::ComboBox&) override { return iconHelper->getFont (itemFontHeight); }
 
+    /** The closed box's own label keeps the box's icon font as it is: the main look would
+        scale it with the editor, and the icon would shrink with the window. */
+    juce::Font getLabelFont (juce::Label&) override;
+
     /** The shape's name for an icon item's text, or an empty string for any other text. */
     static juce::String shapeNameFor (const juce::String& itemText);
 

@@ -1,13 +1,15 @@
 #include "ui/look/LookAndFeel_T1.h"
 
+#include "ui/look/LookColours.h"
+
 namespace tarn
 {
 LookAndFeel_T1::LookAndFeel_T1()
 {
-    setColour (juce::ResizableWindow::backgroundColourId, juce::Colour (0xff333030));
-    setColour (windowBackgroundAltColourId, juce::Colour (0xff333030));
-    setColour (panelColourId, juce::Colour (0xff4a4a4a));
-    setColour (panelAltColourId, juce::Colour (0xff3d3d3d));
+    setColour (juce::ResizableWindow::backgroundColourId, LookColours::BaseLook::windowBackground);
+    setColour (windowBackgroundAltColourId, LookColours::BaseLook::windowBackground);
+    setColour (panelColourId, LookColours::BaseLook::panel);
+    setColour (panelAltColourId, LookColours::BaseLook::panelAlt);
     setColour (juce::AlertWindow::textColourId, juce::Colours::white);
     setColour (juce::TextButton::buttonColourId, findColour (panelColourId).brighter (0.05f));
     setColour (juce::TextButton::buttonOnColourId, findColour (juce::TextButton::buttonColourId).brighter (0.05f));

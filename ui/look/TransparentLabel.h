@@ -14,17 +14,17 @@ public:
 protected:
     juce::TextEditor* createEditorComponent() override
     {
-        auto* editor = juce::Label::createEditorComponent();
+        auto* textEditor = juce::Label::createEditorComponent();
 
-        editor->setColour (juce::TextEditor::backgroundColourId, juce::Colours::transparentBlack);
-        editor->setColour (juce::TextEditor::outlineColourId, juce::Colours::transparentBlack);
-        editor->setColour (juce::TextEditor::focusedOutlineColourId, juce::Colours::transparentBlack);
-        editor->setColour (juce::TextEditor::highlightColourId, LookColours::accent.withAlpha ((juce::uint8) 0x66));
-        editor->setColour (juce::CaretComponent::caretColourId, LookColours::accent);
-        editor->setColour (juce::TextEditor::textColourId, findColour (juce::Label::textColourId, false));
-        editor->setColour (juce::TextEditor::highlightedTextColourId, juce::Colours::white);
+        textEditor->setColour (juce::TextEditor::backgroundColourId, juce::Colours::transparentBlack);
+        textEditor->setColour (juce::TextEditor::outlineColourId, juce::Colours::transparentBlack);
+        textEditor->setColour (juce::TextEditor::focusedOutlineColourId, juce::Colours::transparentBlack);
+        textEditor->setColour (juce::TextEditor::highlightColourId, LookColours::accent.withAlpha ((juce::uint8) 0x66));
+        textEditor->setColour (juce::CaretComponent::caretColourId, LookColours::accent);
+        textEditor->setColour (juce::TextEditor::textColourId, findColour (juce::Label::textColourId, false));
+        textEditor->setColour (juce::TextEditor::highlightedTextColourId, juce::Colours::white);
 
-        return editor;
+        return textEditor;
     }
 
 private:

@@ -11,8 +11,8 @@ public:
     {
         setColour (juce::ResizableWindow::backgroundColourId, LookColours::panel);
         setColour (juce::Label::textColourId, textColour);
-        setColour (juce::TextButton::buttonColourId, juce::Colour (0xff3a444e));
-        setColour (juce::TextButton::buttonOnColourId, juce::Colour (0xff4a5663));
+        setColour (juce::TextButton::buttonColourId, LookColours::UpdateBox::button);
+        setColour (juce::TextButton::buttonOnColourId, LookColours::UpdateBox::buttonOn);
         setColour (juce::TextButton::textColourOffId, textColour);
         setColour (juce::TextButton::textColourOnId, juce::Colours::white);
     }

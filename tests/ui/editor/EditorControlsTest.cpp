@@ -376,3 +376,76 @@ TEST (EditorControls, KnobsWithoutTextShowNoValueAndStripSlidersAnEditableBox)
         EXPECT_TRUE (s->isTextBoxEditable());
     }
 }
+
+TEST (EditorControls, AClickWithoutDragSwitchesAKnobBetweenOffAndFull)
+{
+    EditorFixture f;
+    auto& e = *f.editor;
+
+    const auto click = [] (juce::Slider& knob)
+    {
+        const juce::Point<float> at (5.0f, 5.0f);
+        const auto now = juce::Time::getCurrentTime();
+        const auto event = [&] (juce::ModifierKeys mods)
+        {
+            return juce::MouseEvent (juce::Desktop::getInstance().getMainMouseSource(), at, mods, juce::MouseInputSource::defaultPressure, juce::MouseInputSource::defaultOrientation, juce::MouseInputSource::defaultRotation, juce::MouseInputSource::defaultTiltX, juce::MouseInputSource::defaultTiltY, &knob, &knob, now, at, now, 1, false);
+        };
+        knob.mouseDown (event (juce::ModifierKeys::leftButtonModifier));
+        knob.mouseUp (event (juce::ModifierKeys::leftButtonModifier));
+    };
+
+    e.operatorButtons[5].triggerClick();
+    pumpMessages();
+
+    const std::pair<juce::Slider*, const char*> knobs[] = {
+        { &e.modKnobs[0], "mod_2_1" },
+        { &e.modKnobs[14], "mod_6_5" },
+        { &e.levelKnobs[3], "op_4_level" },
+        { &e.feedbackKnob, "op_6_feedback" },
+    };
+
+    for (const auto& [knob, id] : knobs)
+    {
+        SCOPED_TRACE (id);
+        f.setParameter (id, 0.0f);
+        click (*knob);
+        EXPECT_EQ (f.value (id), 1.0f);
+        click (*knob);
+        EXPECT_EQ (f.value (id), 0.0f);
+
+        f.setParameter (id, 0.3f);
+        click (*knob);
+        EXPECT_EQ (f.value (id), 0.0f) << "any amount but exactly 0 switches off";
+    }
+}
+
+TEST (EditorControls, ChildrenLieInTheirOrderFromTheKeyboardUpToTheUpdateBox)
+{
+    EditorFixture f;
+    auto& e = *f.editor;
+
+    std::vector<juce::Component*> expected { &e.keyboardComponent };
+    for (auto& k : e.modKnobs)
+        expected.push_back (&k);
+    for (int i = 0; i < 6; ++i)
+        for (juce::Component* c : { (juce::Component*) &e.levelKnobs[(size_t) i], (juce::Component*) &e.operatorButtons[(size_t) i], (juce::Component*) &e.shapeBoxes[(size_t) i] })
+            expected.push_back (c);
+    for (juce::Component* c : std::initializer_list<juce::Component*> { &e.velocityLabel, &e.feedbackKnob, &e.modeBox, &e.glideKnob, &e.driftKnob, &e.chorusMixKnob, &e.reverbMixKnob, &e.reverbSizeKnob, &e.chorusTypeBox, &e.masterKnob, &e.masterLabel })
+        expected.push_back (c);
+    for (int o = 0; o < 6; ++o)
+        for (int s = 0; s < 8; ++s)
+            if (KorvanAudioProcessorEditor::stripSlotExists (o, s))
+                expected.push_back (&e.stripSliders[(size_t) o][(size_t) s]);
+    for (juce::Component* c : std::initializer_list<juce::Component*> { &e.adsrVisualizer, &e.logoButton, &e.aboutBubble, &e.presetPanel, &e.randomizeButton, &e.updateChecker })
+        expected.push_back (c);
+
+    const auto& children = e.getChildren();
+    ASSERT_EQ (children.size(), (int) expected.size() + 1) << "and the resize corner";
+    for (size_t i = 0; i < expected.size(); ++i)
+        EXPECT_EQ (children[(int) i], expected[i]) << "child " << i;
+
+    EXPECT_NE (dynamic_cast<juce::ResizableCornerComponent*> (children.getLast()), nullptr) << "the resize corner on top";
+    EXPECT_FALSE (e.aboutBubble.isVisible());
+    EXPECT_FALSE (e.updateChecker.isVisible());
+    EXPECT_FALSE (e.masterLabel.isVisible()) << "laid out, and so hidden";
+}

@@ -2,6 +2,7 @@
 
 #include "processor/KorvanAudioProcessor.h"
 #include "ui/editor/KorvanAudioProcessorEditor.h"
+#include "tests/support/MessageLoop.h"
 
 #include <gtest/gtest.h>
 
@@ -77,24 +78,6 @@ struct EditorFixture
     std::unique_ptr<KorvanAudioProcessorEditor> editor;
 };
 
-inline bool pumpUntil (const std::function<bool()>& condition, int timeoutMs = 3000)
-{
-    const auto end = juce::Time::getMillisecondCounter() + (juce::uint32) timeoutMs;
-
-    while (! condition())
-    {
-        if (juce::Time::getMillisecondCounter() > end)
-            return false;
-
-        juce::MessageManager::getInstance()->runDispatchLoopUntil (5);
-    }
-
-    return true;
-}
-
 // Lets every message already posted be delivered.
-inline void pumpMessages (int milliseconds = 30)
-{
-    juce::MessageManager::getInstance()->runDispatchLoopUntil (milliseconds);
-}
+inline void pumpMessages (int milliseconds = 30) { pump (milliseconds); }
 } // namespace korvan::test

@@ -1,5 +1,6 @@
 #include "EditorTestSupport.h"
 
+#include "support/ExpectedAssertions.h"
 #include "ui/look/FocusDelegatingSlider.h"
 
 #include <gtest/gtest.h>
@@ -145,7 +146,7 @@ TEST (KorvanAudioProcessorEditor, TheFocusTimerStopsAfterOneTryEvenOffScreen)
     EXPECT_FALSE (f.editor->getKeyboard().hasKeyboardFocus (false));
 }
 
-TEST (KorvanAudioProcessorEditor, TypedTextThatIsNoNumberNeverReachesAParameter)
+TEST (KorvanAudioProcessorEditor, TypedTextReachesAParameterOnlyAsAFiniteNumberInItsRange)
 {
     EditorFixture f;
     auto& editor = *f.editor;
@@ -156,23 +157,36 @@ TEST (KorvanAudioProcessorEditor, TypedTextThatIsNoNumberNeverReachesAParameter)
             if (KorvanAudioProcessorEditor::stripSlotExists (o, s))
                 boxed.push_back ({ &editor.stripSliders[(size_t) o][(size_t) s], "op_" + juce::String (o + 1) + "_" + KorvanAudioProcessorEditor::stripSlotSuffix (s) });
 
+    // JUCE asserts when a typed value lies outside the parameter's range, then limits it.
+    const korvan::test::ExpectedAssertions outOfRange;
+
     for (auto& [slider, id] : boxed)
     {
         SCOPED_TRACE (id);
         auto* label = dynamic_cast<juce::Label*> (slider->getChildComponent (0));
         ASSERT_NE (label, nullptr);
-        const auto before = f.parameter (id).getValue();
-
-        for (const char* text : { "nan", "NaN", "-nan", "inf", "-inf", " nan ms", "infinity", "1e39", "-1e39ms" })
+        auto& p = f.parameter (id);
+        const auto type = [&] (const juce::String& text)
         {
             label->setText (text, juce::sendNotificationSync);
             EXPECT_TRUE (std::isfinite (slider->getValue())) << text;
-            EXPECT_EQ (f.parameter (id).getValue(), before) << text;
+            EXPECT_TRUE (std::isfinite (p.getValue())) << text;
+            return p.getValue();
+        };
+
+        // Text without a number reads as 0, like the layout's own rule; an overflowing number
+        // as the largest float, which the range limits.
+        const auto zero = type ("0");
+        for (const char* text : { "nan", "NaN", "-nan", "inf", "-inf", " nan ms", "infinity", "" })
+        {
+            type (slider->getTextFromValue (slider->getMaximum()));
+            EXPECT_EQ (type (text), zero) << text;
         }
 
-        // A number still goes through, kept within the parameter's range.
-        label->setText (slider->getTextFromValue (slider->getMaximum()), juce::sendNotificationSync);
-        EXPECT_FLOAT_EQ (f.parameter (id).getValue(), 1.0f);
+        EXPECT_EQ (type ("1e39"), 1.0f);
+        EXPECT_EQ (type ("-1e39ms"), 0.0f);
+        type (slider->getTextFromValue (slider->getMinimum()));
+        EXPECT_FLOAT_EQ (type (slider->getTextFromValue (slider->getMaximum())), 1.0f);
     }
 }
 

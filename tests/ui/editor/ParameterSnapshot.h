@@ -34,7 +34,7 @@ inline void setPlain (juce::AudioProcessorValueTreeState& state, const juce::Str
 
 // Korvan's parameters with their ranges and skews but no step, so that a state can hold values
 // between the steps (a level of exactly 0.001) that the product's layout snaps away.
-class UnsteppedStateHost final : public HeadlessProcessor
+class UnsteppedStateHost final : public korvan::support::HeadlessProcessor
 {
 public:
     UnsteppedStateHost()

@@ -27,7 +27,7 @@ void clickInWindow (KorvanAudioProcessorEditor& editor, juce::Component& target)
 }
 } // namespace
 
-TEST (RandomizeButton, ClickingTheDiceMakesANewSoundAndSelectsOperatorOne)
+TEST (RandomizeButtonInWindow, ClickingTheDiceMakesANewSoundAndSelectsOperatorOne)
 {
     EditorFixture f;
     auto& editor = *f.editor;
@@ -47,12 +47,14 @@ TEST (RandomizeButton, ClickingTheDiceMakesANewSoundAndSelectsOperatorOne)
 
         f.processor->resetRequested.store (false);
         clickInWindow (editor, editor.randomizeButton);
+        // A loaded display can hand the click over a little later.
+        EXPECT_TRUE (pumpUntil ([&]
+                                { return f.processor->resetRequested.load(); }));
 
         const auto sound = snapshotOf (*f.processor);
         EXPECT_NE (sound, sounds.back()) << "a new sound";
         sounds.push_back (sound);
         EXPECT_GT (sound.at (id::op (1, id::level)), 0.0f) << "operator 1 is a carrier after the move";
-        EXPECT_TRUE (f.processor->resetRequested.load());
         EXPECT_TRUE (f.processor->presetManager.dirty) << "the preset reads as modified";
 
         EXPECT_EQ (editor.activeOperator, 0);

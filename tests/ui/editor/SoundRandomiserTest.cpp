@@ -11,6 +11,7 @@
 #include <vector>
 
 using namespace korvan::test;
+using korvan::support::RandomSoundAudition;
 namespace id = ParameterIds;
 
 namespace

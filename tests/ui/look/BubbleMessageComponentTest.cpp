@@ -1,7 +1,10 @@
 #include "ui/look/BubbleMessageComponent.h"
+#include "tests/support/MessageLoop.h"
 #include "ui/look/LookAndFeel_T1.h"
 
 #include <gtest/gtest.h>
+
+using korvan::test::pump;
 
 namespace
 {
@@ -18,8 +21,6 @@ juce::TextLayout balancedLayout (const juce::AttributedString& text)
     layout.createLayoutWithBalancedLineLengths (text, 256.0f);
     return layout;
 }
-
-void pump (int milliseconds) { juce::MessageManager::getInstance()->runDispatchLoopUntil (milliseconds); }
 
 // A real top-level window under the test display, so that clicks go through a peer.
 struct Window : juce::Component

@@ -237,6 +237,42 @@ TEST (FontAudioComboBoxLAF, FontsAreTheIconFontAndTheClosedBoxDoesNotScale)
     EXPECT_EQ (laf.iconHelper.get().getTypeface(), static_cast<CustomLAF&> (laf).iconHelper.get().getTypeface());
 }
 
+// What a closed waveform box draws: its selected icon at height 20 whatever the editor's scale,
+// so the box looks the same at every window size.
+TEST (FontAudioComboBoxLAF, TheClosedBoxDrawsItsIconAtHeightTwentyAtEveryScale)
+{
+    FontAudioComboBoxLAF laf;
+    juce::ComboBox box;
+    box.setLookAndFeel (&laf);
+    box.addItem (fontaudio::Modtri, 1);
+    box.addItem (fontaudio::Modsquare, 2);
+    box.setSelectedId (2, juce::dontSendNotification);
+    box.setBounds (0, 0, 120, 40);
+
+    const auto drawBox = [&box] (float scale, CustomLAF& look)
+    {
+        look.scale = scale;
+        auto drawing = std::make_unique<RecordedDrawing> (box.getWidth(), box.getHeight());
+        box.paintEntireComponent (drawing->g, false);
+        return drawing;
+    };
+
+    const auto atOne = drawBox (1.0f, laf);
+    ASSERT_TRUE (hasInk (atOne->image, { 0, 0, 80, 40 })) << "the icon is drawn";
+
+    for (float scale : { 0.5f, 0.6666667f, 1.0f, 1.5f })
+    {
+        SCOPED_TRACE (scale);
+        const auto drawn = drawBox (scale, laf);
+        ASSERT_EQ (drawn->context.glyphFonts.size(), 1u) << "one glyph: the selected icon";
+        EXPECT_EQ (drawn->context.glyphFonts[0].getTypefaceName(), "fontaudio");
+        EXPECT_FLOAT_EQ (drawn->context.glyphFonts[0].getHeight(), 20.0f);
+        EXPECT_EQ (maxPixelDifference (drawn->image, atOne->image), 0);
+    }
+
+    box.setLookAndFeel (nullptr);
+}
+
 TEST (UpdateCheckerLookAndFeel, FixedFontsAndItsOwnColours)
 {
     UpdateCheckerLookAndFeel laf;

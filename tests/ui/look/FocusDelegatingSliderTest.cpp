@@ -4,31 +4,18 @@
 #include "ui/look/FocusDelegatingSlider.h"
 #include "ui/look/FocusPriorityOwner.h"
 #include "ui/look/MatrixSlider.h"
+#include "tests/support/MessageLoop.h"
 #include "ui/look/TransparentLabel.h"
 
 #include <gtest/gtest.h>
 
 #include <functional>
 
+using korvan::test::pump;
+using korvan::test::pumpUntil;
+
 namespace
 {
-bool pumpUntil (const std::function<bool()>& condition, int timeoutMs = 3000)
-{
-    const auto end = juce::Time::getMillisecondCounter() + (juce::uint32) timeoutMs;
-
-    while (! condition())
-    {
-        if (juce::Time::getMillisecondCounter() > end)
-            return false;
-
-        juce::MessageManager::getInstance()->runDispatchLoopUntil (10);
-    }
-
-    return true;
-}
-
-void pump (int ms = 50) { juce::MessageManager::getInstance()->runDispatchLoopUntil (ms); }
-
 struct Owner : juce::Component, tarn::FocusPriorityOwner
 {
 };

@@ -136,9 +136,9 @@ TEST (MessageBox, DeletesButtonsThenContentEachFromLastToFirst)
 
     struct Recorder : juce::TextButton
     {
-        Recorder (juce::String n, std::vector<juce::String>& log)
+        Recorder (juce::String n, std::vector<juce::String>& deletedLog)
             : juce::TextButton (n)
-            , log (log)
+            , log (deletedLog)
         {
         }
         ~Recorder() override { log.push_back (getButtonText()); }

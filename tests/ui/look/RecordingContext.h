@@ -121,8 +121,11 @@ public:
     void drawGlyph (int glyph, const juce::AffineTransform& t) override
     {
         ++glyphs;
+        glyphFonts.push_back (renderer.getFont());
         renderer.drawGlyph (glyph, t);
     }
+
+    std::vector<juce::Font> glyphFonts; // the font of each glyph drawn, in order
 
 private:
     void record (juce::Rectangle<float> r)

@@ -2,7 +2,7 @@
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
-namespace korvan::test
+namespace korvan::support
 {
 // An audio processor that only hosts things: the answers JUCE requires, and no sound. Tests
 // and tools derive from it to own a real parameter state outside the product's processor.
@@ -29,4 +29,4 @@ public:
     void getStateInformation (juce::MemoryBlock&) override {}
     void setStateInformation (const void*, int) override {}
 };
-} // namespace korvan::test
+} // namespace korvan::support

@@ -1,11 +1,12 @@
 // Renders the look gallery (alert windows, message boxes, a bubble and every icon with its name)
-// into a PNG. Disabled in the test run; tools/render_look_gallery.sh runs it.
+// into a PNG. Run by tools/render_look_gallery.sh.
 #include "ui/look/BubbleMessageComponent.h"
 #include "ui/look/IconHelper.h"
 #include "ui/look/LookAndFeel_T1.h"
+#include "ui/look/LookColours.h"
 #include "ui/look/MessageBox.h"
 
-#include <gtest/gtest.h>
+#include "GalleryMain.h"
 
 namespace
 {
@@ -55,7 +56,7 @@ struct UpdateLikeBox : tarn::MessageBox
         label->setFont (13.5f);
 
         auto* cancel = new juce::TextButton ("Cancel");
-        cancel->setColour (juce::TextButton::buttonColourId, juce::Colour (0xff3a444e));
+        cancel->setColour (juce::TextButton::buttonColourId, LookColours::UpdateBox::button);
         cancel->setColour (juce::TextButton::textColourOffId, captionColour);
         auto* download = new juce::TextButton ("Download");
         download->setColour (juce::TextButton::buttonColourId, accentColour);
@@ -81,10 +82,8 @@ void drawSnapshot (juce::Graphics& g, juce::Component& c, int x, int y)
 }
 } // namespace
 
-TEST (LookGallery, DISABLED_RendersGalleryPng)
+juce::Image renderPage()
 {
-    const auto outputPath = juce::SystemStats::getEnvironmentVariable ("KORVAN_GALLERY_PNG", "look-gallery.png");
-
     tarn::LookAndFeel_T1 laf;
     juce::Desktop::getInstance().setDefaultLookAndFeel (&laf);
 
@@ -162,10 +161,10 @@ TEST (LookGallery, DISABLED_RendersGalleryPng)
 
     juce::Desktop::getInstance().setDefaultLookAndFeel (nullptr);
 
-    juce::File output (juce::File::getCurrentWorkingDirectory().getChildFile (outputPath));
-    output.getParentDirectory().createDirectory();
-    output.deleteFile();
-    juce::FileOutputStream stream (output);
-    ASSERT_TRUE (stream.openedOk());
-    ASSERT_TRUE (juce::PNGImageFormat().writeImageToStream (page, stream));
+    return page;
+}
+
+int main (int argc, char** argv)
+{
+    return gallery::run (argc, argv, "look-gallery.png", renderPage);
 }

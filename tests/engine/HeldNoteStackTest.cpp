@@ -1,4 +1,4 @@
-#include "processor/HeldNoteStack.h"
+#include "engine/HeldNoteStack.h"
 
 #include <gtest/gtest.h>
 

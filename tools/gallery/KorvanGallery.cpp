@@ -1,6 +1,6 @@
 // Renders Korvan's look into a PNG: buttons, the three kinds of knob, sliders, combo boxes with
-// the shape menu open, and the on-screen keyboard, at three window scales. Disabled in the test
-// run; tools/render_korvan_gallery.sh runs it (it needs a display for the open menu).
+// the shape menu open, and the on-screen keyboard, at three window scales. Run by
+// tools/render_korvan_gallery.sh (it needs a display for the open menu).
 #include "ui/look/AdsrLookAndFeel.h"
 #include "ui/look/CustomKeyboardComponent.h"
 #include "ui/look/CustomLAF.h"
@@ -8,7 +8,7 @@
 #include "ui/look/FontAudioComboBoxLAF.h"
 #include "ui/look/MatrixSlider.h"
 
-#include <gtest/gtest.h>
+#include "GalleryMain.h"
 
 #include <typeinfo>
 
@@ -117,9 +117,9 @@ struct Stage : juce::Component
         addAndMakeVisible (shape);
 
         // The keyboard, a chord held.
-        keyboard.setColour (juce::MidiKeyboardComponent::keySeparatorLineColourId, CustomKeyboardComponent::keyOutline);
-        keyboard.setColour (juce::KeyboardComponentBase::upDownButtonBackgroundColourId, CustomKeyboardComponent::blackKeyBody);
-        keyboard.setColour (juce::KeyboardComponentBase::upDownButtonArrowColourId, CustomKeyboardComponent::whiteKeyBottom);
+        keyboard.setColour (juce::MidiKeyboardComponent::keySeparatorLineColourId, LookColours::Keyboard::keyOutline);
+        keyboard.setColour (juce::KeyboardComponentBase::upDownButtonBackgroundColourId, LookColours::Keyboard::blackKeyBody);
+        keyboard.setColour (juce::KeyboardComponentBase::upDownButtonArrowColourId, LookColours::Keyboard::whiteKeyBottom);
         addAndMakeVisible (keyboard);
         for (int note : { 60, 63, 67, 70 })
             keyboardState.noteOn (1, note, 1.0f);
@@ -215,10 +215,8 @@ juce::Component* findMenuWindow (juce::Component* besides)
 }
 } // namespace
 
-TEST (KorvanGallery, DISABLED_RendersGalleryPng)
+juce::Image renderPage()
 {
-    const auto outputPath = juce::SystemStats::getEnvironmentVariable ("KORVAN_GALLERY_PNG", "korvan-gallery.png");
-
     // As in the app: the main look is the default, so plain text is Lato.
     CustomLAF defaultLook;
     juce::Desktop::getInstance().setDefaultLookAndFeel (&defaultLook);
@@ -269,7 +267,7 @@ TEST (KorvanGallery, DISABLED_RendersGalleryPng)
         }
         else
         {
-            ADD_FAILURE() << "the shape menu did not open at scale " << s;
+            gallery::fail ("the shape menu did not open at scale " + juce::String (s));
         }
 
         juce::PopupMenu::dismissAllActiveMenus();
@@ -282,10 +280,10 @@ TEST (KorvanGallery, DISABLED_RendersGalleryPng)
     juce::Desktop::getInstance().setDefaultLookAndFeel (nullptr);
     juce::Typeface::clearTypefaceCache();
 
-    juce::File output (juce::File::getCurrentWorkingDirectory().getChildFile (outputPath));
-    output.getParentDirectory().createDirectory();
-    output.deleteFile();
-    juce::FileOutputStream stream (output);
-    ASSERT_TRUE (stream.openedOk());
-    ASSERT_TRUE (juce::PNGImageFormat().writeImageToStream (page, stream));
+    return page;
+}
+
+int main (int argc, char** argv)
+{
+    return gallery::run (argc, argv, "korvan-gallery.png", renderPage);
 }

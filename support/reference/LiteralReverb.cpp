@@ -1,4 +1,4 @@
-#include "LiteralReverb.h"
+#include "support/reference/LiteralReverb.h"
 
 #include <cmath>
 #include <limits>

@@ -1,4 +1,4 @@
-#include "engine/reference/BBDLineReference.h"
+#include "support/reference/BBDLineReference.h"
 
 #include <algorithm>
 #include <cmath>
@@ -94,15 +94,15 @@ float ReferenceBBDLine::process_single (float input, float clock)
 }
 
 //==========================================================================
-ReferenceChorus::ReferenceChorus (int rate)
-    : sampleRate (rate)
+ReferenceChorus::ReferenceChorus (int newSampleRate)
+    : sampleRate (newSampleRate)
 {
-    const float fs = std::min (192000.0f, (float) std::max (1, rate));
+    const float fs = std::min (192000.0f, (float) std::max (1, newSampleRate));
     c1 = std::exp (-10.0f / fs);
     c2 = 1.0f - c1;
     k3 = 1.0f / fs;
     for (auto& line : lines)
-        line.setup ((double) rate, 256, bbd_fin_j60, bbd_fout_j60);
+        line.setup ((double) newSampleRate, 256, bbd_fin_j60, bbd_fout_j60);
 }
 
 void ReferenceChorus::setType (float newRate, float newDepth, float newDelay, float newPhase)

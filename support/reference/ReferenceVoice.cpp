@@ -1,4 +1,4 @@
-#include "tests/engine/reference/ReferenceVoice.h"
+#include "support/reference/ReferenceVoice.h"
 
 #include "engine/SineTable.h"
 

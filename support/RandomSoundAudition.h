@@ -11,7 +11,7 @@
 // How a sound from the dice is heard: drawn from a seed into a fresh processor, then one note
 // held for a second, stereo, with the effects. Shared by the tests, which check a table of
 // seeds, and the benchmark, which reports on a thousand.
-namespace korvan::test
+namespace korvan::support
 {
 struct RandomSoundAudition
 {
@@ -78,4 +78,4 @@ struct RandomSoundAudition
         return result;
     }
 };
-} // namespace korvan::test
+} // namespace korvan::support

@@ -11,5 +11,6 @@ class ReferenceVoice : public MSynthVoice
 public:
     using MSynthVoice::MSynthVoice;
 
+    using MSynthVoice::renderNextBlock;
     void renderNextBlock (juce::AudioBuffer<float>& outputBuffer, int startSample, int numSamples) override;
 };

@@ -1,0 +1,27 @@
+# Functions every Korvan target uses; including this file defines them and nothing else.
+
+# Release builds use -O2 on each target (the compiler's default Release flags ask for -O3; the
+# last -O given wins).
+function(korvan_optimise target)
+    target_compile_options(${target} PRIVATE $<$<CONFIG:Release>:-O2>)
+endfunction()
+
+# JUCE's recommended warnings, for Korvan's own sources only (JUCE's are compiled without them).
+function(korvan_warnings)
+    get_target_property(flags juce::juce_recommended_warning_flags INTERFACE_COMPILE_OPTIONS)
+    set_property(SOURCE ${ARGN} APPEND PROPERTY COMPILE_OPTIONS ${flags})
+endfunction()
+
+# A tool, test, benchmark or support library on korvan_core: it sees the JUCE headers and
+# definitions the library was built with, its own sources get the warnings, and it is optimised
+# as the library is.
+function(korvan_link_core target)
+    target_link_libraries(${target} PRIVATE korvan_core)
+    target_include_directories(${target} PRIVATE $<TARGET_PROPERTY:korvan_core,INCLUDE_DIRECTORIES>)
+    target_compile_definitions(${target} PRIVATE $<TARGET_PROPERTY:korvan_core,COMPILE_DEFINITIONS>)
+    korvan_optimise(${target})
+    get_target_property(sources ${target} SOURCES)
+    if(sources)
+        korvan_warnings(${sources})
+    endif()
+endfunction()
