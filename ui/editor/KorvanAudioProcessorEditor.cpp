@@ -5,6 +5,7 @@
 #include "ui/editor/AboutText.h"
 #include "ui/editor/OperatorCompaction.h"
 #include "ui/editor/SoundRandomiser.h"
+#include "ui/editor/WindowSize.h"
 
 #include "BinaryData.h"
 
@@ -14,6 +15,8 @@ namespace
 {
 const char* const windowWidthKey = "WindowWidth";
 const char* const windowHeightKey = "WindowHeight";
+// What the standalone window adds around the editor: its title bar and resizable border.
+const juce::Point<int> standaloneWindowChrome { 8, 34 };
 
 // Component properties are doubles that the look reads back; the values are the single-precision
 // constants the face was tuned with.
@@ -126,10 +129,14 @@ KorvanAudioProcessorEditor::KorvanAudioProcessorEditor (KorvanAudioProcessor& p)
     }
     addChildComponent (updateChecker);
 
-    // A hand-edited settings file must not open a window the user cannot resize back.
-    const auto width = juce::jlimit (minWidth, maxWidth, audioProcessor.settingsFile.getIntValue (windowWidthKey, defaultWidth));
-    const auto height = juce::jlimit (minHeight, maxHeight, audioProcessor.settingsFile.getIntValue (windowHeightKey, defaultHeight));
-    setSize (width, height);
+    // A damaged or hand-edited settings file must not open a window the user cannot resize back
+    // nor one larger than the screen; a missing or unreadable value reads as 0.
+    const auto* display = juce::Desktop::getInstance().getDisplays().getPrimaryDisplay();
+    const auto size = WindowSize::fit ({ audioProcessor.settingsFile.getIntValue (windowWidthKey), audioProcessor.settingsFile.getIntValue (windowHeightKey) },
+                                       display != nullptr ? display->userArea : juce::Rectangle<int>(),
+                                       standaloneWindowChrome,
+                                       { { defaultWidth, defaultHeight }, { minWidth, minHeight }, { maxWidth, maxHeight } });
+    setSize (size.x, size.y);
 
     // Drags keep the face's shape; a size the window manager imposes is taken and letterboxed.
     setConstrainer (&boundsConstrainer);

@@ -260,13 +260,16 @@ TEST (KorvanAudioProcessorEditor, OpensAtTheStoredSizeWithinItsLimitsAndStoresIt
     {
         const char* name;
         std::optional<juce::Point<int>> stored;
-        juce::Point<int> opened;
+        juce::Point<int> opened; // 0, 0: whatever fits the screen
     };
     const Case cases[] = {
         { "first run", std::nullopt, { 1036, 665 } },
-        { "stored size, not corrected to the ratio", juce::Point<int> { 800, 800 }, { 800, 800 } },
-        { "hand-edited beyond the limits", juce::Point<int> { 50000, 3 }, { 10360, 66 } },
+        { "stored size, at the ratio", juce::Point<int> { 700, 449 }, { 700, 449 } },
+        { "stored size off the ratio keeps the ratio", juce::Point<int> { 800, 800 }, { 800, 514 } },
+        { "hand-edited beyond the limits", juce::Point<int> { 50000, 3 }, { 103, 66 } },
+        { "larger than the screen", juce::Point<int> { 10360, 6650 }, { 0, 0 } },
     };
+    const auto screen = juce::Desktop::getInstance().getDisplays().getPrimaryDisplay()->userArea;
 
     for (const auto& c : cases)
     {
@@ -279,8 +282,14 @@ TEST (KorvanAudioProcessorEditor, OpensAtTheStoredSizeWithinItsLimitsAndStoresIt
         }
 
         std::unique_ptr<juce::AudioProcessorEditor> editor (processor.createEditor());
-        EXPECT_EQ (editor->getWidth(), c.opened.x) << c.name;
-        EXPECT_EQ (editor->getHeight(), c.opened.y) << c.name;
+        if (c.opened.x > 0)
+        {
+            EXPECT_EQ (editor->getWidth(), c.opened.x) << c.name;
+            EXPECT_EQ (editor->getHeight(), c.opened.y) << c.name;
+        }
+        EXPECT_LT (editor->getWidth(), screen.getWidth()) << c.name;
+        EXPECT_LT (editor->getHeight(), screen.getHeight()) << c.name;
+        EXPECT_NEAR (editor->getHeight(), editor->getWidth() * 665.0 / 1036.0, 0.5 + 1e-9) << c.name;
 
         editor->setSize (1200, 770);
         processor.editorBeingDeleted (editor.get());
