@@ -14,6 +14,7 @@ constexpr double sampleRate = 48000.0;
 constexpr int blockSize = 512;
 constexpr int opens = 20;
 constexpr int paints = 50;
+constexpr int knobDrags = 100;
 constexpr double frameBudgetMs = 16.7;
 
 double median (std::vector<double> values)
@@ -79,6 +80,26 @@ double medianPaintMs (KorvanAudioProcessorEditor& editor, int width, int height)
     return median (times);
 }
 
+// One step of a drag on a matrix knob: the value moves (through its binding to the parameter),
+// the editor asks for a repaint, and the whole editor is painted again, as a window would.
+double medianKnobDragMs (KorvanAudioProcessorEditor& editor)
+{
+    editor.setSize (1555, 998);
+    juce::Image image (juce::Image::ARGB, 1555, 998, true);
+    paintInto (image, editor);
+
+    auto& knob = editor.modKnobs[4];
+    std::vector<double> times;
+    for (int i = 0; i < knobDrags; ++i)
+    {
+        const auto start = bench::Clock::now();
+        knob.setValue (i % 2 == 0 ? 0.37 : 0.0, juce::sendNotificationSync);
+        paintInto (image, editor);
+        times.push_back (bench::secondsSince (start) * 1000.0);
+    }
+    return median (times);
+}
+
 void runEditor()
 {
     const TemporaryHome home;
@@ -104,12 +125,14 @@ void runEditor()
     auto editor = openEditor (processor);
     const auto paint1036 = medianPaintMs (*editor, 1036, 665);
     const auto paint1555 = medianPaintMs (*editor, 1555, 998);
+    const auto knobDrag = medianKnobDragMs (*editor);
     closeEditor (processor, editor);
 
     bench::report ("editor.open_ms", median (openTimes));
     bench::report ("editor.paint_ms_1036", paint1036);
     bench::report ("editor.paint_ms_1555", paint1555);
     bench::report ("editor.frame_budget_ms", frameBudgetMs);
+    bench::report ("editor.knob_drag_repaint_ms", knobDrag);
 }
 
 const bench::Registration editorBench ("editor", runEditor);

@@ -3,6 +3,8 @@
 #include "engine/MSynthVoice.h"
 #include "processor/ParameterLayout.h"
 #include "processor/PresetCategories.h"
+#include "processor/SettingsFiles.h"
+#include "processor/TerminationSignals.h"
 #include "ui/editor/KorvanAudioProcessorEditor.h"
 
 namespace
@@ -49,7 +51,7 @@ juce::AudioProcessorValueTreeState::ParameterLayout KorvanAudioProcessor::getPar
 
 KorvanAudioProcessor::KorvanAudioProcessor()
     : juce::AudioProcessor (BusesProperties().withOutput ("Output", juce::AudioChannelSet::stereo(), true))
-    , settingsFile (getSettingsFileLocation(), settingsFileOptions())
+    , settingsFile (SettingsFiles::clearWayFor (getSettingsFileLocation()), settingsFileOptions())
     , synth (&heldNotes)
     , apvts (*this, nullptr, "Parameters", getParamLayout())
     , presetManager (apvts)
@@ -68,6 +70,13 @@ KorvanAudioProcessor::KorvanAudioProcessor()
     // once the new values are in place.
     presetManager.onStateReplaced = [this]
     { resetRequested.store (true); };
+
+    if (wrapperType == wrapperType_Standalone)
+    {
+        // The wrapper has read its settings already; what matters is that its saves succeed.
+        SettingsFiles::clearWayFor (SettingsFiles::standaloneSettingsFile());
+        quitOnTerminationSignals();
+    }
 }
 
 KorvanAudioProcessor::~KorvanAudioProcessor()

@@ -2,11 +2,13 @@
 
 #include "engine/MSynthVoice.h"
 #include "processor/KorvanAudioProcessor.h"
+#include "processor/ParameterLayout.h"
 #include "processor/PresetCategories.h"
 
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <vector>
 
 // How a factory preset is auditioned: one note suited to what the sound is for, held, released,
 // and left to ring out, played through a real processor with its effects. Shared by the render
@@ -113,6 +115,12 @@ inline Plan planFor (Kind kind)
     return { 60, 2.0, 2.0 };
 }
 
+// How a sound is played in use: a four-note chord (root, third, fifth, octave, struck together)
+// on every sound that plays chords; one note on leads and on sounds that play one note at a
+// time. The chord is where the headroom goes.
+inline constexpr std::array<int, 4> chordIntervals { 0, 4, 7, 12 };
+inline bool playsChords (Kind kind, bool monophonic) { return kind != Kind::lead && ! monophonic; }
+
 inline juce::String noteName (int note) { return juce::MidiMessage::getMidiNoteName (note, true, true, 4); }
 
 // A rendered note and the rate it was rendered at.
@@ -120,14 +128,21 @@ struct Take
 {
     juce::AudioBuffer<float> audio;
     double rate = sampleRate;
+    int notesPlayed = 1; // struck together
 
     int sampleAt (double seconds) const { return std::clamp ((int) std::lround (seconds * rate), 0, audio.getNumSamples()); }
     double seconds() const { return audio.getNumSamples() / rate; }
 };
 
-// Loads the preset into a fresh processor and plays the plan's note through it, stereo.
-// Every voice is seeded, so noise and drift come out the same on every run.
-inline Take render (const juce::String& presetName, const Plan& plan, int midiVelocity = velocity, double rate = sampleRate)
+enum class Voicing
+{
+    oneNote,
+    asPlayed // the chord where the sound plays chords
+};
+
+// Loads the preset into a fresh processor and plays the plan's note (or its chord) through it,
+// stereo. Every voice is seeded, so noise and drift come out the same on every run.
+inline Take render (const juce::String& presetName, const Plan& plan, int midiVelocity = velocity, double rate = sampleRate, Voicing voicing = Voicing::oneNote)
 {
     KorvanAudioProcessor processor;
     processor.setPlayConfigDetails (0, 2, rate, blockSize);
@@ -138,9 +153,15 @@ inline Take render (const juce::String& presetName, const Plan& plan, int midiVe
 
     processor.presetManager.loadPreset (presetName);
 
+    std::vector<int> notes { plan.note };
+    const auto monophonic = processor.apvts.getRawParameterValue (ParameterIds::mode)->load() >= 0.5f;
+    if (voicing == Voicing::asPlayed && playsChords (kindOf (presetName), monophonic))
+        for (size_t i = 1; i < chordIntervals.size(); ++i)
+            notes.push_back (plan.note + chordIntervals[i]);
+
     const auto noteOff = (int) std::lround (plan.holdSeconds * rate);
     const auto length = noteOff + (int) std::lround (plan.tailSeconds * rate);
-    Take take { juce::AudioBuffer<float> (2, length), rate };
+    Take take { juce::AudioBuffer<float> (2, length), rate, (int) notes.size() };
     juce::AudioBuffer<float> block (2, blockSize);
     juce::MidiBuffer midi;
 
@@ -149,10 +170,13 @@ inline Take render (const juce::String& presetName, const Plan& plan, int midiVe
         const auto n = std::min (blockSize, length - start);
         block.setSize (2, n, false, false, true);
         midi.clear();
-        if (start == 0)
-            midi.addEvent (juce::MidiMessage::noteOn (1, plan.note, (juce::uint8) midiVelocity), 0);
-        if (noteOff >= start && noteOff < start + n)
-            midi.addEvent (juce::MidiMessage::noteOff (1, plan.note), noteOff - start);
+        for (const auto note : notes)
+        {
+            if (start == 0)
+                midi.addEvent (juce::MidiMessage::noteOn (1, note, (juce::uint8) midiVelocity), 0);
+            if (noteOff >= start && noteOff < start + n)
+                midi.addEvent (juce::MidiMessage::noteOff (1, note), noteOff - start);
+        }
 
         processor.processBlock (block, midi);
         for (int ch = 0; ch < 2; ++ch)
@@ -187,6 +211,8 @@ struct Measures
 // The bounds every factory sound keeps for one note at velocity 100.
 inline constexpr float minPeakDb = -24.0f;
 inline constexpr float maxPeakDb = -1.0f;
+// The same ceiling for the sound played as it is played (a chord where it plays chords).
+inline constexpr float maxPlayedPeakDb = -1.0f;
 inline constexpr float maxDcDb = -60.0f;
 inline constexpr double decayCheckSeconds = 1.5;
 inline constexpr float minDecayDb = 30.0f; // plucks, percussion and bells by 1.5 s

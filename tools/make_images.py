@@ -33,7 +33,15 @@ UNLIT = 0xFF1B232D  # unlit routing arrows
 KEY_LINE = 0xFF181C20
 KEY_BED = 0xFF23282C
 MODULATOR = 0xFF5B9FAE  # teal: signal that only modulates
-CAPTION = 0xFF9AA4AD
+CAPTION = 0xFFA9B2BA
+
+# Text sizes in design units. The window opens at two thirds of the design canvas, where these
+# come out at 12 to 15 pixels: captions, section titles, the matrix's operator numbers, notes.
+CAPTION_SIZE = 18
+TITLE_SIZE = 20
+DIGIT_SIZE = 22
+NOTE_SIZE = 16.5
+CAPTION_WEIGHT = 0.03
 BASE_TOP = 0xFF171B1F
 BASE_BOTTOM = 0xFF0F1215
 PANEL_EDGE = 0xFF3A444E
@@ -263,15 +271,18 @@ class Canvas:
     def well(self, x, y, w, h, radius=8):
         self.d.rounded_rectangle(self.box(x, y, w, h), radius=self.u(radius), fill=rgba(WELL), outline=rgba(0xFF262E35), width=max(1, round(self.u(1))))
 
-    def text(self, x, y, s, size, colour=CAPTION, anchor="mm", spacing=0.12):
-        """Centred, letter-spaced caption at design position (x, y)."""
+    def text(self, x, y, s, size, colour=CAPTION, anchor="mm", spacing=0.12, weight=0.0):
+        """Letter-spaced caption at design position (x, y): centred ("m"), from the left ("l") or
+        ending there ("r"). weight thickens the strokes by that fraction of the size, so thin
+        Regular letters stay solid when the window shows the face at two thirds."""
         f = font(self.u(size))
         gap = self.u(size) * spacing
+        stroke = round(self.u(size) * weight)
         widths = [self.d.textlength(ch, font=f) for ch in s]
         total = sum(widths) + gap * (len(s) - 1)
-        px = self.u(x) - (total / 2 if anchor[0] == "m" else 0)
+        px = self.u(x) - {"m": total / 2, "l": 0, "r": total}[anchor[0]]
         for ch, w in zip(s, widths):
-            self.d.text((px, y * self.sy), ch, font=f, fill=rgba(colour), anchor="l" + anchor[1])
+            self.d.text((px, y * self.sy), ch, font=f, fill=rgba(colour), anchor="l" + anchor[1], stroke_width=stroke, stroke_fill=rgba(colour))
             px += w + gap
 
     def line(self, points, colour, width):
@@ -281,63 +292,71 @@ class Canvas:
 def background(ss=2):
     cv = Canvas(ss)
 
+    def caption(x, y, label, anchor="mm"):
+        cv.text(x, y, label, CAPTION_SIZE, CAPTION, anchor=anchor, spacing=0.16, weight=CAPTION_WEIGHT)
+
+    def title(x, y, label):
+        cv.text(x, y, label, TITLE_SIZE, ACCENT, anchor="lm", spacing=0.22, weight=CAPTION_WEIGHT)
+
     # Header: maker's mark (the logo button sits on it), product name, randomiser, preset bar, master.
     cv.d.rectangle(cv.box(0, 0, 1555, 112), fill=rgba(0xFF1C2227))
     cv.line([(0, 112), (1555, 112)], PANEL_EDGE, 1.2)
-    cv.text(112, 64.5, "KORVAN", 30, TEXT, anchor="lm", spacing=0.28)
-    cv.text(113, 88, "SIX-OPERATOR FM", 10.5, CAPTION, anchor="lm", spacing=0.3)
+    cv.text(112, 60, "KORVAN", 34, TEXT, anchor="lm", spacing=0.26, weight=0.02)
+    cv.text(113, 89, "SIX-OPERATOR FM", NOTE_SIZE, CAPTION, anchor="lm", spacing=0.2, weight=CAPTION_WEIGHT)
     cv.well(480, 30, 73, 68, radius=10)  # randomiser
     cv.well(566, 30, 479, 70, radius=10)  # preset list with previous and next
     cv.well(1059, 29.5, 136, 70, radius=10)  # save and load
-    cv.text(1398, 66, "MASTER", 12, CAPTION, spacing=0.2)
+    caption(1430, 66, "MASTER", anchor="rm")
 
     # Modulation matrix: the triangle of matrix knobs over the row of output levels and waveforms.
     cv.panel(40, 128, 735, 505)
-    cv.text(68, 156, "MODULATION", 13, ACCENT, anchor="lm", spacing=0.25)
-    cv.text(68, 176, "higher operators modulate lower ones", 10, CAPTION, anchor="lm", spacing=0.04)
+    title(64, 158, "MODULATION")
+    cv.text(64, 184, "higher operators modulate lower ones", NOTE_SIZE, CAPTION, anchor="lm", spacing=0.03, weight=CAPTION_WEIGHT)
     for n in range(1, 7):
         cx = (n - 1) * 101.4 + 170 + 21
         top = 518 if n == 1 else 518 - 59.8 * (n - 1)
-        cv.text(cx, top - 31, str(n), 15, TEXT, spacing=0)
-    cv.text(76, 539, "OUT", 11, CAPTION, spacing=0.2)
-    cv.text(100, 595.5, "WAVE", 11, CAPTION, spacing=0.2)
+        cv.text(cx, top - 32, str(n), DIGIT_SIZE, TEXT, spacing=0, weight=CAPTION_WEIGHT)
+    caption(78, 539, "OUT")
+    caption(104, 595.5, "WAVE")
     for k in range(6):
         x = (k * 101.4 + 170) + 21
         cv.d.ellipse(cv.box(x - 27, 539 - 27, 54, 54), fill=rgba(0xFF262E35))
 
     # Operator strip: selector, the four knobs, the envelope sliders and display.
     cv.panel(800, 122, 735, 510)
-    cv.text(828, 154, "OPERATOR", 13, ACCENT, anchor="lm", spacing=0.25)
+    title(824, 154, "OPERATOR")
     cv.well(1200, 134, 276, 39.5, radius=19.75)
     for x in (1250.5, 1295, 1338, 1380.5, 1425.5):
         cv.line([(x, 142), (x, 165.5)], PANEL, 1)
-    for label, x in (("RATIO", 846), ("FINE", 1026.1), ("GAIN", 1204.7)):
-        cv.text(x + 43, 203, label, 12, CAPTION, spacing=0.22)
-    cv.line([(828, 385), (1507, 385)], PANEL_EDGE, 1)
+    # In the style of the velocity label beside them (a component: Lato 25, text colour), on
+    # its line.
+    for label, x in (("Ratio", 846), ("Fine", 1026.1), ("Gain", 1204.7)):
+        cv.text(x + 43, 196.3, label, 25, TEXT, spacing=0)
+    cv.line([(828, 380), (1507, 380)], PANEL_EDGE, 1)
     for label, x in (("A", 827.5), ("D", 907.5), ("S", 987.5), ("R", 1067.5)):
-        cv.text(x + 33, 400, label, 12, CAPTION, spacing=0)
+        cv.text(x + 33, 396, label, CAPTION_SIZE, CAPTION, spacing=0, weight=CAPTION_WEIGHT)
         cv.d.rounded_rectangle(cv.box(x + 31.5, 425, 3, 140), radius=cv.u(1.5), fill=rgba(GROOVE))
     cv.well(1218, 430, 236, 144, radius=10)  # envelope display
-    cv.text(1336, 598, "ENVELOPE", 11, CAPTION, spacing=0.22)
+    caption(1336, 598, "ENVELOPE")
 
     # Effects and voice.
     cv.panel(40, 680, 340, 150)
-    cv.text(60, 700, "CHORUS", 13, ACCENT, anchor="lm", spacing=0.25)
+    title(58, 697, "CHORUS")
     cv.well(66, 725, 147, 50, radius=8)
-    cv.text(139.5, 801, "TYPE", 11, CAPTION, spacing=0.2)
-    cv.text(296, 808, "MIX", 11, CAPTION, spacing=0.2)
+    caption(139.5, 802, "TYPE")
+    caption(296, 809, "MIX")
 
     cv.panel(410, 680, 340, 150)
-    cv.text(430, 700, "REVERB", 13, ACCENT, anchor="lm", spacing=0.25)
-    cv.text(496, 808, "SIZE", 11, CAPTION, spacing=0.2)
-    cv.text(663, 808, "MIX", 11, CAPTION, spacing=0.2)
+    title(428, 697, "REVERB")
+    caption(496, 809, "SIZE")
+    caption(663, 809, "MIX")
 
     cv.panel(800, 680, 735, 150)
-    cv.text(828, 700, "VOICE", 13, ACCENT, anchor="lm", spacing=0.25)
+    title(824, 697, "VOICE")
     cv.well(846.4, 725, 200.4, 50, radius=8)
-    cv.text(946.6, 801, "MODE", 11, CAPTION, spacing=0.2)
-    cv.text(1157.6, 808, "GLIDE", 11, CAPTION, spacing=0.2)
-    cv.text(1369.7, 808, "DRIFT", 11, CAPTION, spacing=0.2)
+    caption(946.6, 802, "MODE")
+    caption(1157.6, 809, "GLIDE")
+    caption(1369.7, 809, "DRIFT")
 
     # Keyboard bed.
     cv.d.rounded_rectangle(cv.box(14, 849, 1527, 170), radius=cv.u(10), fill=rgba(KEY_LINE), outline=rgba(KEY_BED), width=max(1, round(cv.u(1.5))))

@@ -3,8 +3,8 @@
 # a chord from the computer keyboard, points at another key and saves the window to
 # docs/korvan-standalone.png. Settings go to a temporary HOME, never the user's.
 #
-# The display has no window manager: matchbox (which the tests use) forces every main window to
-# full screen, which the editor's fixed aspect ratio keeps answering with its own size.
+# The display has no window manager, so the window keeps the editor's own size (matchbox, which
+# the tests use, would make it fill the screen, with the face letterboxed).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 

@@ -55,6 +55,26 @@ TEST_P (FactoryPresetSound, OneNoteStaysWithinTheBounds)
     }
 }
 
+// A chord of "Pad of the Giant" once clipped the output while its single note sat at -12 dBFS.
+TEST_P (FactoryPresetSound, PlayedAsItIsPlayedInUseItKeepsHeadroom)
+{
+    const auto kind = GetParam();
+    for (const auto& name : factoryPresetsOf (kind))
+    {
+        SCOPED_TRACE (name.toStdString());
+        const auto take = PresetAudition::render (name, PresetAudition::planFor (kind), PresetAudition::velocity, PresetAudition::sampleRate, PresetAudition::Voicing::asPlayed);
+        if (kind == Kind::lead)
+        {
+            EXPECT_EQ (take.notesPlayed, 1);
+        }
+        if (kind == Kind::pad || kind == Kind::keys || kind == Kind::bell)
+        {
+            EXPECT_EQ (take.notesPlayed, (int) PresetAudition::chordIntervals.size()) << "these sounds play chords";
+        }
+        EXPECT_LT (PresetAudition::measure (take).peakDb, PresetAudition::maxPlayedPeakDb);
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P (Kinds,
                           FactoryPresetSound,
                           testing::ValuesIn (PresetAudition::allKinds),

@@ -72,7 +72,7 @@ const std::vector<PresetDesign> basses {
           s.op (2).vel (0.9f).env (0.001f, 0.18f, 0.15f, 0.1f);
           s.op (3).ratio (7.0f).env (0.001f, 0.04f, 0.0f, 0.03f);
           s.mod (2, 1, 0.66f).mod (3, 1, 0.45f);
-          s.master (3.0f);
+          s.master (1.6f);
       } },
     { "Gobass", [] (Sound& s)
       {
@@ -107,7 +107,7 @@ const std::vector<PresetDesign> basses {
           s.op (2).env (0.001f, 0.2f, 0.0f, 0.1f);
           s.op (3).ratio (3.0f).env (0.001f, 0.05f, 0.0f, 0.05f);
           s.mod (2, 1, 0.65f).mod (3, 1, 0.4f);
-          s.master (3.2f);
+          s.master (2.2f);
       } },
     { "Slap_Bass", [] (Sound& s)
       {
@@ -116,7 +116,7 @@ const std::vector<PresetDesign> basses {
           s.op (3).ratio (9.0f).vel (0.9f).env (0.001f, 0.03f, 0.0f, 0.03f);
           s.op (4).shape (S::noise).level (0.12f).env (0.001f, 0.02f, 0.0f, 0.02f);
           s.mod (2, 1, 0.62f).mod (3, 1, 0.55f);
-          s.master (2.6f);
+          s.master (2.3f);
       } },
     { "Wobble_bass", [] (Sound& s)
       {
@@ -150,7 +150,7 @@ const std::vector<PresetDesign> basses {
           s.op (3).ratio (1.0f).fine (-7.0f).level (0.3f).env (1.2f, 2.0f, 0.7f, 1.5f);
           s.mod (2, 1, 0.55f);
           s.drift (0.4f).chorus (S::chorusI, 0.3f).reverb (0.35f, 6.0f);
-          s.master (3.1f);
+          s.master (2.3f);
       } },
 };
 
@@ -163,7 +163,7 @@ const std::vector<PresetDesign> pads {
           s.op (5).ratio (2.0f).fine (-5.0f).shape (S::saw).level (0.12f).vel (0.4f).env (0.9f, 1.0f, 0.9f, 1.2f);
           s.mod (2, 1, 0.35f);
           s.drift (0.2f).chorus (S::chorusBoth, 0.5f).reverb (0.3f, 3.5f);
-          s.master (6.0f);
+          s.master (5.8f);
       } },
     { "Alien_Wind", [] (Sound& s)
       {
@@ -173,7 +173,7 @@ const std::vector<PresetDesign> pads {
           s.op (3).ratio (3.17f).level (0.2f).env (1.5f, 2.0f, 0.6f, 2.0f);
           s.mod (2, 1, 0.45f);
           s.drift (0.6f).chorus (S::chorusII, 0.4f).reverb (0.45f, 7.0f);
-          s.master (5.1f);
+          s.master (2.9f);
       } },
     { "A_New_Beginning", [] (Sound& s)
       {
@@ -183,7 +183,7 @@ const std::vector<PresetDesign> pads {
           s.op (4).ratio (2.0f).env (2.0f, 2.0f, 0.8f, 2.0f);
           s.mod (2, 1, 0.5f).mod (4, 3, 0.48f);
           s.drift (0.15f).chorus (S::chorusI, 0.4f).reverb (0.35f, 5.0f);
-          s.master (4.1f);
+          s.master (3.8f);
       } },
     { "Calm_Pad", [] (Sound& s)
       {
@@ -192,7 +192,7 @@ const std::vector<PresetDesign> pads {
           s.op (3).ratio (2.0f).level (0.2f).vel (0.3f).env (1.8f, 1.5f, 0.9f, 2.0f);
           s.mod (2, 1, 0.35f);
           s.chorus (S::chorusI, 0.5f).reverb (0.3f, 4.0f);
-          s.master (6.0f);
+          s.master (5.0f);
       } },
     { "Celestial_Garden", [] (Sound& s)
       {
@@ -202,7 +202,7 @@ const std::vector<PresetDesign> pads {
           s.op (5).ratio (2.0f).fine (5.0f).level (0.3f).env (1.2f, 2.0f, 0.9f, 2.5f);
           s.mod (4, 3, 0.42f);
           s.chorus (S::chorusBoth, 0.4f).reverb (0.45f, 8.0f);
-          s.master (4.3f);
+          s.master (3.8f);
       } },
     { "Distorted_Pad", [] (Sound& s)
       {
@@ -212,7 +212,7 @@ const std::vector<PresetDesign> pads {
           s.op (6).ratio (2.0f).env (0.8f, 1.5f, 0.9f, 1.5f);
           s.mod (2, 1, 0.45f).mod (6, 1, 0.55f).feedback (0.6f);
           s.chorus (S::chorusII, 0.5f).reverb (0.3f, 4.0f);
-          s.master (5.7f);
+          s.master (3.8f);
       } },
     { "Dramatic_Pad", [] (Sound& s)
       {
@@ -222,7 +222,7 @@ const std::vector<PresetDesign> pads {
           s.op (5).ratio (0.5f).shape (S::saw).fine (-6.0f).level (0.2f).vel (0.4f).env (1.5f, 2.0f, 0.9f, 2.0f);
           s.mod (4, 3, 0.6f);
           s.drift (0.2f).chorus (S::chorusBoth, 0.35f).reverb (0.4f, 6.0f);
-          s.master (4.6f);
+          s.master (3.9f);
       } },
     { "Ghost_Choir", [] (Sound& s)
       {
@@ -234,7 +234,7 @@ const std::vector<PresetDesign> pads {
           s.op (5).ratio (5.0f).fine (-4.0f).level (0.06f).env (1.4f, 2.0f, 0.8f, 2.0f);
           s.mod (2, 1, 0.42f).mod (4, 3, 0.3f);
           s.drift (0.35f).chorus (S::chorusBoth, 0.5f).reverb (0.5f, 6.0f);
-          s.master (6.0f);
+          s.master (4.4f);
       } },
     { "Ice_Pad", [] (Sound& s)
       {
@@ -244,7 +244,7 @@ const std::vector<PresetDesign> pads {
           s.op (4).ratio (5.0f).env (1.5f, 2.0f, 0.6f, 2.0f);
           s.mod (2, 1, 0.5f).mod (4, 3, 0.45f);
           s.chorus (S::chorusII, 0.45f).reverb (0.45f, 7.0f);
-          s.master (5.2f);
+          s.master (3.9f);
       } },
     { "Pad_of_the_Giant", [] (Sound& s)
       {
@@ -264,7 +264,7 @@ const std::vector<PresetDesign> pads {
           s.op (6).ratio (0.5f).env (1.0f, 2.0f, 0.8f, 2.0f);
           s.mod (2, 1, 0.7f).mod (6, 3, 0.4f).feedback (0.5f);
           s.drift (0.8f).chorus (S::chorusII, 0.5f).reverb (0.4f, 6.0f);
-          s.master (4.5f);
+          s.master (3.0f);
       } },
     { "Why", [] (Sound& s)
       {
@@ -593,7 +593,7 @@ const std::vector<PresetDesign> keys {
           s.op (2).vel (1.0f).env (0.001f, 1.0f, 0.1f, 0.3f);
           s.mod (2, 1, 0.45f);
           s.chorus (S::chorusI, 0.4f).reverb (0.35f, 3.5f);
-          s.master (6.0f);
+          s.master (4.8f);
       } },
     { "Detuned_Toy", [] (Sound& s)
       {
@@ -603,7 +603,7 @@ const std::vector<PresetDesign> keys {
           s.op (4).ratio (3.5f).vel (1.0f).env (0.001f, 0.3f, 0.0f, 0.1f);
           s.mod (2, 1, 0.5f).mod (4, 3, 0.45f);
           s.drift (0.4f).reverb (0.15f, 1.5f);
-          s.master (4.3f);
+          s.master (3.9f);
       } },
     { "Electric_Piano", [] (Sound& s)
       {
@@ -614,7 +614,7 @@ const std::vector<PresetDesign> keys {
           s.op (4).ratio (14.0f).vel (1.0f).env (0.001f, 0.25f, 0.0f, 0.1f);
           s.mod (2, 1, 0.5f).mod (4, 3, 0.55f);
           s.chorus (S::chorusI, 0.3f).reverb (0.2f, 2.0f);
-          s.master (2.9f);
+          s.master (1.5f);
       } },
     { "EP_Classic", [] (Sound& s)
       {
@@ -623,7 +623,7 @@ const std::vector<PresetDesign> keys {
           s.op (3).ratio (7.0f).vel (1.0f).env (0.001f, 0.15f, 0.0f, 0.1f);
           s.mod (2, 1, 0.55f).mod (3, 1, 0.4f);
           s.chorus (S::chorusII, 0.3f).reverb (0.2f, 2.0f);
-          s.master (5.1f);
+          s.master (4.1f);
       } },
     { "Ethereal_Keys", [] (Sound& s)
       {
@@ -632,7 +632,7 @@ const std::vector<PresetDesign> keys {
           s.op (3).ratio (2.0f).fine (7.0f).level (0.3f).vel (0.6f).env (0.01f, 3.0f, 0.3f, 1.2f);
           s.mod (2, 1, 0.42f);
           s.chorus (S::chorusBoth, 0.4f).reverb (0.5f, 6.0f);
-          s.master (5.3f);
+          s.master (4.6f);
       } },
     { "Glass_Organ", [] (Sound& s)
       {
@@ -642,7 +642,7 @@ const std::vector<PresetDesign> keys {
           s.op (5).ratio (4.0f).level (0.2f).vel (0.5f).env (0.005f, 0.3f, 1.0f, 0.08f);
           s.mod (4, 3, 0.35f);
           s.chorus (S::chorusBoth, 0.4f).reverb (0.2f, 2.5f);
-          s.master (6.0f);
+          s.master (3.2f);
       } },
     { "Organ", [] (Sound& s)
       {
@@ -654,7 +654,7 @@ const std::vector<PresetDesign> keys {
           for (int n = 1; n <= 5; ++n)
               s.op (n).vel (0.6f);
           s.feedback (0.3f).chorus (S::chorusBoth, 0.5f).reverb (0.15f, 2.0f);
-          s.master (3.9f);
+          s.master (3.0f);
       } },
     { "_888_Organ", [] (Sound& s)
       {
@@ -663,7 +663,7 @@ const std::vector<PresetDesign> keys {
           s.op (3).level (0.35f).vel (0.5f).env (0.005f, 0.3f, 1.0f, 0.05f);
           s.op (4).ratio (3.0f).level (0.3f).vel (1.0f).env (0.001f, 0.35f, 0.0f, 0.05f);
           s.chorus (S::chorusBoth, 0.45f).reverb (0.15f, 2.0f);
-          s.master (3.3f);
+          s.master (2.6f);
       } },
     { "Soft_Keys", [] (Sound& s)
       {
@@ -671,7 +671,7 @@ const std::vector<PresetDesign> keys {
           s.op (2).vel (1.0f).env (0.002f, 0.8f, 0.1f, 0.3f);
           s.mod (2, 1, 0.35f);
           s.reverb (0.3f, 3.0f);
-          s.master (6.0f);
+          s.master (5.5f);
       } },
     { "Sunday_Octaves", [] (Sound& s)
       {
@@ -681,7 +681,7 @@ const std::vector<PresetDesign> keys {
           s.op (4).ratio (2.0f).vel (1.0f).env (0.001f, 0.6f, 0.1f, 0.3f);
           s.mod (2, 1, 0.48f).mod (4, 3, 0.42f);
           s.reverb (0.3f, 3.0f);
-          s.master (4.8f);
+          s.master (3.3f);
       } },
     { "Sunrise", [] (Sound& s)
       {
@@ -690,7 +690,7 @@ const std::vector<PresetDesign> keys {
           s.op (3).ratio (3.0f).level (0.2f).vel (0.6f).env (0.02f, 2.0f, 0.3f, 0.8f);
           s.mod (2, 1, 0.48f);
           s.chorus (S::chorusI, 0.35f).reverb (0.4f, 4.0f);
-          s.master (6.0f);
+          s.master (4.2f);
       } },
     { "Toy_Piano", [] (Sound& s)
       {
@@ -699,7 +699,7 @@ const std::vector<PresetDesign> keys {
           s.op (3).ratio (7.0f).level (0.12f).vel (0.8f).env (0.001f, 0.4f, 0.0f, 0.1f);
           s.mod (2, 1, 0.5f);
           s.reverb (0.15f, 1.5f);
-          s.master (6.0f);
+          s.master (5.8f);
       } },
     { "Vintage_Keys", [] (Sound& s)
       {
@@ -708,7 +708,7 @@ const std::vector<PresetDesign> keys {
           s.op (3).ratio (3.0f).vel (1.0f).env (0.001f, 0.1f, 0.0f, 0.1f);
           s.mod (2, 1, 0.58f).mod (3, 1, 0.35f);
           s.drift (0.15f).chorus (S::chorusII, 0.3f).reverb (0.15f, 2.0f);
-          s.master (6.0f);
+          s.master (4.3f);
       } },
 };
 
@@ -732,7 +732,7 @@ const std::vector<PresetDesign> plucks {
           strike (s.op (6), 0.15f, 0.05f);
           s.mod (2, 1, 0.6f).mod (6, 1, 0.45f).feedback (0.7f);
           s.reverb (0.1f, 1.2f);
-          s.master (6.0f);
+          s.master (4.0f);
       } },
     { "Metallic_Pluck", [] (Sound& s)
       {
@@ -744,7 +744,7 @@ const std::vector<PresetDesign> plucks {
           strike (s.op (3), 0.7f);
           s.mod (2, 1, 0.6f);
           s.reverb (0.12f, 1.5f);
-          s.master (3.5f);
+          s.master (3.2f);
       } },
     { "Ow_Pluck", [] (Sound& s)
       {
@@ -756,7 +756,7 @@ const std::vector<PresetDesign> plucks {
           strike (s.op (3), 0.6f);
           s.mod (2, 1, 0.62f);
           s.reverb (0.12f, 1.5f);
-          s.master (4.4f);
+          s.master (2.9f);
       } },
     { "pluck_exe", [] (Sound& s)
       {
@@ -765,7 +765,7 @@ const std::vector<PresetDesign> plucks {
           s.op (2).ratio (3.0f);
           strike (s.op (2), 0.1f, 0.05f);
           s.mod (2, 1, 0.55f);
-          s.master (6.0f);
+          s.master (4.3f);
       } },
     { "Retro_Pluck", [] (Sound& s)
       {
@@ -775,7 +775,7 @@ const std::vector<PresetDesign> plucks {
           strike (s.op (2), 0.15f);
           s.mod (2, 1, 0.45f);
           s.chorus (S::chorusI, 0.3f).reverb (0.12f, 1.5f);
-          s.master (6.0f);
+          s.master (4.4f);
       } },
     { "Rich_Pluck", [] (Sound& s)
       {
@@ -790,7 +790,7 @@ const std::vector<PresetDesign> plucks {
           strike (s.op (5), 0.8f, 0.2f);
           s.mod (2, 1, 0.55f).mod (4, 3, 0.55f);
           s.chorus (S::chorusBoth, 0.35f).reverb (0.12f, 1.8f);
-          s.master (2.8f);
+          s.master (1.9f);
       } },
     { "Simple_Pluck", [] (Sound& s)
       {
@@ -798,7 +798,7 @@ const std::vector<PresetDesign> plucks {
           strike (s.op (1), 0.7f);
           strike (s.op (2), 0.25f);
           s.mod (2, 1, 0.55f);
-          s.master (5.1f);
+          s.master (3.8f);
       } },
     { "Synthetic_Pluck", [] (Sound& s)
       {
@@ -809,7 +809,7 @@ const std::vector<PresetDesign> plucks {
           strike (s.op (3), 0.45f, 0.08f);
           s.mod (2, 1, 0.55f);
           s.reverb (0.1f, 1.2f);
-          s.master (6.0f);
+          s.master (4.8f);
       } },
 };
 
@@ -846,7 +846,7 @@ const std::vector<PresetDesign> bells {
           ring (s.op (5), 1.0f, 3.0f, 0.01f);
           s.mod (2, 1, 0.52f).mod (4, 3, 0.45f);
           s.chorus (S::chorusI, 0.3f).reverb (0.07f, 4.5f);
-          s.master (4.0f);
+          s.master (3.1f);
       } },
     { "Atmospheric_Bell", [] (Sound& s)
       {
@@ -858,7 +858,7 @@ const std::vector<PresetDesign> bells {
           ring (s.op (4), 1.0f, 4.0f, 0.01f);
           s.mod (2, 1, 0.55f);
           s.drift (0.2f).chorus (S::chorusBoth, 0.3f).reverb (0.05f, 3.0f);
-          s.master (6.0f);
+          s.master (5.9f);
       } },
     { "Carillon", [] (Sound& s)
       {
@@ -888,7 +888,7 @@ const std::vector<PresetDesign> bells {
           ring (s.op (4), 2.0f, 3.0f, 0.01f);
           s.mod (2, 1, 0.5f);
           s.chorus (S::chorusII, 0.3f).reverb (0.07f, 4.5f);
-          s.master (6.0f);
+          s.master (4.6f);
       } },
     { "Glass_Marimba", [] (Sound& s)
       {
@@ -901,7 +901,7 @@ const std::vector<PresetDesign> bells {
           strike (s.op (3), 0.12f, 0.1f);
           s.mod (2, 1, 0.45f);
           s.reverb (0.15f, 2.0f);
-          s.master (6.0f);
+          s.master (5.5f);
       } },
     { "Promised_Future", [] (Sound& s)
       {
@@ -915,7 +915,7 @@ const std::vector<PresetDesign> bells {
           ring (s.op (5), 1.0f, -3.0f, 0.01f);
           s.mod (2, 1, 0.5f).mod (4, 3, 0.4f);
           s.drift (0.1f).chorus (S::chorusI, 0.35f).reverb (0.03f, 4.5f);
-          s.master (6.0f);
+          s.master (5.2f);
       } },
     { "Raya_Bell", [] (Sound& s)
       {
@@ -931,7 +931,7 @@ const std::vector<PresetDesign> bells {
           ring (s.op (5), 1.0f, 8.0f, 0.01f);
           s.mod (2, 1, 0.55f).mod (4, 3, 0.5f);
           s.reverb (0.07f, 4.5f);
-          s.master (4.4f);
+          s.master (3.3f);
       } },
     { "Small_Bell", [] (Sound& s)
       {
@@ -942,7 +942,7 @@ const std::vector<PresetDesign> bells {
           ring (s.op (3), 3.0f, 4.0f, 0.01f);
           s.mod (2, 1, 0.5f);
           s.reverb (0.07f, 4.5f);
-          s.master (6.0f);
+          s.master (4.7f);
       } },
     { "Tubular_Bell", [] (Sound& s)
       {
@@ -957,7 +957,7 @@ const std::vector<PresetDesign> bells {
           ring (s.op (5), 1.0f, 3.0f, 0.01f);
           s.mod (2, 1, 0.55f).mod (4, 3, 0.45f);
           s.reverb (0.05f, 4.5f);
-          s.master (5.5f);
+          s.master (4.4f);
       } },
     { "Mistery_Bell", [] (Sound& s)
       {
@@ -970,7 +970,7 @@ const std::vector<PresetDesign> bells {
           strike (s.op (6), 0.8f, 0.8f);
           s.mod (2, 1, 0.6f).mod (6, 2, 0.45f).feedback (0.4f);
           s.drift (0.5f).reverb (0.05f, 4.5f);
-          s.master (6.0f);
+          s.master (4.2f);
       } },
 };
 
@@ -984,7 +984,7 @@ const std::vector<PresetDesign> percussion {
           s.op (3).shape (S::noise).level (0.12f);
           strike (s.op (3), 0.05f, 0.03f);
           s.mod (2, 1, 0.6f);
-          s.master (5.4f);
+          s.master (4.0f);
       } },
     { "Clap", [] (Sound& s)
       {
@@ -1008,7 +1008,7 @@ const std::vector<PresetDesign> percussion {
           s.op (3).shape (S::noise).level (0.1f);
           strike (s.op (3), 0.015f, 0.01f);
           s.mod (2, 1, 0.6f);
-          s.master (2.4f);
+          s.master (1.4f);
       } },
     { "Stomp", [] (Sound& s)
       {
@@ -1020,7 +1020,7 @@ const std::vector<PresetDesign> percussion {
           strike (s.op (3), 0.12f, 0.05f);
           s.mod (2, 1, 0.45f);
           s.reverb (0.15f, 1.2f);
-          s.master (3.0f);
+          s.master (1.9f);
       } },
     { "Techno_Rhythm", [] (Sound& s)
       {
@@ -1031,7 +1031,7 @@ const std::vector<PresetDesign> percussion {
           strike (s.op (6), 0.1f, 0.03f);
           s.mod (2, 1, 0.62f).mod (6, 1, 0.4f).feedback (0.6f);
           s.reverb (0.1f, 1.0f);
-          s.master (6.0f);
+          s.master (5.9f);
       } },
     { "Tom", [] (Sound& s)
       {
@@ -1043,7 +1043,7 @@ const std::vector<PresetDesign> percussion {
           strike (s.op (3), 0.04f, 0.03f);
           s.mod (2, 1, 0.5f);
           s.reverb (0.12f, 1.2f);
-          s.master (4.1f);
+          s.master (2.7f);
       } },
     { "Woodblock", [] (Sound& s)
       {
@@ -1086,7 +1086,7 @@ const std::vector<PresetDesign> others {
           strike (s.op (2), 0.2f, 0.05f);
           s.mod (2, 1, 0.85f);
           s.reverb (0.15f, 1.5f);
-          s.master (6.0f);
+          s.master (4.8f);
       } },
 };
 } // namespace

@@ -30,6 +30,8 @@ struct Rendered
     PresetAudition::Measures measures;
     juce::StringArray broken;
     float softerDb = 0.0f; // keys: the peak at the soft velocity, relative to velocity 100
+    bool chord = false; // played as a chord in use
+    float playedPeakDb = -200.0f; // the peak played as it is played in use
 };
 
 // The contact sheet: every tile on one time axis, so decays compare at a glance.
@@ -82,7 +84,8 @@ void writeWav (const juce::AudioBuffer<float>& audio, const juce::File& file)
 juce::String describe (const Rendered& r)
 {
     return juce::String (PresetAudition::nameOf (r.kind)) + "  " + PresetAudition::noteName (r.plan.note) + "  "
-           + juce::String (r.measures.peakDb, 1) + " dBFS";
+           + juce::String (r.measures.peakDb, 1) + " dBFS  " + (r.chord ? "chord " : "played ")
+           + juce::String (r.playedPeakDb, 1);
 }
 
 juce::StringArray brokenBounds (PresetAudition::Kind kind, const PresetAudition::Measures& m)
@@ -152,7 +155,9 @@ juce::Image contactSheet (const std::vector<Rendered>& all, int columns, const j
         juce::StringArray notes;
         for (auto kind : PresetAudition::allKinds)
             notes.add (juce::String (PresetAudition::nameOf (kind)) + " " + PresetAudition::noteName (PresetAudition::planFor (kind).note));
-        g.drawText ("Notes: " + notes.joinIntoString (", ") + ". A red name breaks a bound.",
+        g.drawText ("Notes: " + notes.joinIntoString (", ") + ". Then the peak played as in use: a chord (root, 3rd, 5th, octave) "
+                                                              "where the sound plays chords, else one note; it stays below "
+                        + juce::String (PresetAudition::maxPlayedPeakDb, 0) + " dBFS. A red name breaks a bound.",
                     gap,
                     72,
                     width - 2 * gap,
@@ -217,6 +222,13 @@ int main (int argc, char* argv[])
         r.take = PresetAudition::render (name, r.plan);
         r.measures = PresetAudition::measure (r.take);
         r.broken = brokenBounds (r.kind, r.measures);
+        {
+            const auto played = PresetAudition::render (name, r.plan, PresetAudition::velocity, PresetAudition::sampleRate, PresetAudition::Voicing::asPlayed);
+            r.chord = played.notesPlayed > 1;
+            r.playedPeakDb = PresetAudition::measure (played).peakDb;
+            if (r.playedPeakDb > PresetAudition::maxPlayedPeakDb)
+                r.broken.add ((r.chord ? "chord " : "played ") + juce::String (r.playedPeakDb, 1) + " dBFS");
+        }
         if (r.kind == PresetAudition::Kind::keys)
         {
             const auto soft = PresetAudition::measure (PresetAudition::render (name, r.plan, PresetAudition::softVelocity));
@@ -232,11 +244,11 @@ int main (int argc, char* argv[])
                       { return a.kind < b.kind; });
 
     int broken = 0;
-    std::printf ("%-22s %-10s %-4s %8s %8s %9s %9s %8s\n", "preset", "kind", "note", "peak dB", "DC dB", "@1.5s dB", "@2s dB", "soft dB");
+    std::printf ("%-22s %-10s %-4s %8s %8s %9s %9s %8s %10s\n", "preset", "kind", "note", "peak dB", "DC dB", "@1.5s dB", "@2s dB", "soft dB", "played dB");
     for (const auto& r : all)
     {
         const auto& m = r.measures;
-        std::printf ("%-22s %-10s %-4s %8.1f %8.1f %9.1f %9.1f %8.1f  %s\n", r.name.toRawUTF8(), PresetAudition::nameOf (r.kind), PresetAudition::noteName (r.plan.note).toRawUTF8(), m.peakDb, m.dcDb, m.decayAt1_5sDb, m.levelAt2sDb, r.softerDb, r.broken.joinIntoString (", ").toRawUTF8());
+        std::printf ("%-22s %-10s %-4s %8.1f %8.1f %9.1f %9.1f %8.1f %5s %5.1f  %s\n", r.name.toRawUTF8(), PresetAudition::nameOf (r.kind), PresetAudition::noteName (r.plan.note).toRawUTF8(), m.peakDb, m.dcDb, m.decayAt1_5sDb, m.levelAt2sDb, r.softerDb, r.chord ? "chord" : "note", r.playedPeakDb, r.broken.joinIntoString (", ").toRawUTF8());
         broken += r.broken.isEmpty() ? 0 : 1;
 
         writeWav (r.take.audio, folder.getChildFile (r.name + ".wav"));
@@ -250,8 +262,14 @@ int main (int argc, char* argv[])
         const auto it = ranges.try_emplace (r.kind, r.measures.peakDb, r.measures.peakDb).first;
         it->second = { std::min (it->second.first, r.measures.peakDb), std::max (it->second.second, r.measures.peakDb) };
     }
+    std::map<PresetAudition::Kind, float> loudestPlayed;
+    for (const auto& r : all)
+    {
+        const auto it = loudestPlayed.try_emplace (r.kind, r.playedPeakDb).first;
+        it->second = std::max (it->second, r.playedPeakDb);
+    }
     for (const auto& [kind, range] : ranges)
-        std::printf ("%-10s peak %6.1f to %6.1f dBFS\n", PresetAudition::nameOf (kind), range.first, range.second);
+        std::printf ("%-10s peak %6.1f to %6.1f dBFS, played as in use at most %6.1f dBFS\n", PresetAudition::nameOf (kind), range.first, range.second, loudestPlayed[kind]);
 
     if (chosen.isEmpty())
         writePng (contactSheet (all, sheetColumns, "Korvan factory presets"), sheetFile);

@@ -2,8 +2,10 @@
 
 #include "processor/KorvanAudioProcessor.h"
 #include "processor/ParameterLayout.h"
+#include "ui/editor/AboutText.h"
 #include "ui/editor/OperatorCompaction.h"
 #include "ui/editor/SoundRandomiser.h"
+#include "ui/editor/WindowSize.h"
 
 #include "BinaryData.h"
 
@@ -13,6 +15,8 @@ namespace
 {
 const char* const windowWidthKey = "WindowWidth";
 const char* const windowHeightKey = "WindowHeight";
+// What the standalone window adds around the editor: its title bar and resizable border.
+const juce::Point<int> standaloneWindowChrome { 8, 34 };
 
 // Component properties are doubles that the look reads back; the values are the single-precision
 // constants the face was tuned with.
@@ -31,6 +35,12 @@ const juce::Colour scrollArrowColour = juce::Colour::fromString ("FFF1F1F1");
 
 const juce::Colour logoOverColour { 0x33ffffff };
 const juce::Colour logoDownColour { 0x22000000 };
+
+// 40% black over the glide knob while glide has no effect.
+constexpr juce::uint32 disabledGlideShade = 0x66000000;
+
+static_assert ((int) EditorLayout::releaseSlot == (int) KorvanAudioProcessorEditor::releaseSlot && (int) EditorLayout::velSlot == (int) KorvanAudioProcessorEditor::velSlot,
+               "the layout's strip slots are the editor's");
 
 const juce::StringArray modeItems { "Polyphonic", "Monophonic" };
 const juce::StringArray chorusTypeItems { "I", "II", "I+II" };
@@ -57,16 +67,18 @@ KorvanAudioProcessorEditor::KorvanAudioProcessorEditor (KorvanAudioProcessor& p)
     , presetPanel (p.presetManager)
 {
     // The whole application draws in Korvan's look while an editor lives: the window's title
-    // bar, menus, dialogs and alert windows too. Fonts resolved before keep their typeface
-    // unless the cache is cleared.
+    // bar, menus, dialogs and alert windows too, but at scale 1: the editor's own look grows
+    // with the window, and an "Options" button or a file chooser must not. Fonts resolved
+    // before keep their typeface unless the cache is cleared.
     setLookAndFeel (&customLAF);
     setOpaque (true);
-    juce::Desktop::getInstance().setDefaultLookAndFeel (&customLAF);
+    juce::Desktop::getInstance().setDefaultLookAndFeel (&windowLAF);
     juce::Typeface::clearTypefaceCache();
 
     backgroundImage = juce::ImageCache::getFromMemory (BinaryData::Background_png, BinaryData::Background_pngSize);
     modButtonOverlayImage = juce::ImageCache::getFromMemory (BinaryData::ModButtonOverlay_png, BinaryData::ModButtonOverlay_pngSize);
     modButtonCarrierImage = juce::ImageCache::getFromMemory (BinaryData::ModButtonCarrier_png, BinaryData::ModButtonCarrier_pngSize);
+    background.setArtwork (backgroundImage);
 
     setWantsKeyboardFocus (false);
     focusTarget = &keyboardComponent;
@@ -131,15 +143,21 @@ KorvanAudioProcessorEditor::KorvanAudioProcessorEditor (KorvanAudioProcessor& p)
     }
     addChildComponent (updateChecker);
 
-    // A hand-edited settings file must not open a window the user cannot resize back.
-    const auto width = juce::jlimit (minWidth, maxWidth, audioProcessor.settingsFile.getIntValue (windowWidthKey, defaultWidth));
-    const auto height = juce::jlimit (minHeight, maxHeight, audioProcessor.settingsFile.getIntValue (windowHeightKey, defaultHeight));
-    setSize (width, height);
+    // A damaged or hand-edited settings file must not open a window the user cannot resize back
+    // nor one larger than the screen; a missing or unreadable value reads as 0.
+    const auto* display = juce::Desktop::getInstance().getDisplays().getPrimaryDisplay();
+    const auto size = WindowSize::fit ({ audioProcessor.settingsFile.getIntValue (windowWidthKey), audioProcessor.settingsFile.getIntValue (windowHeightKey) },
+                                       display != nullptr ? display->userArea : juce::Rectangle<int>(),
+                                       standaloneWindowChrome,
+                                       { { defaultWidth, defaultHeight }, { minWidth, minHeight }, { maxWidth, maxHeight } });
+    setSize (size.x, size.y);
 
+    // Drags keep the face's shape; a size the window manager imposes is taken and letterboxed.
+    setConstrainer (&boundsConstrainer);
     setResizable (true, true);
     if (auto* c = getConstrainer())
     {
-        c->setFixedAspectRatio ((double) ((float) defaultWidth / (float) defaultHeight));
+        c->setFixedAspectRatio ((double) EditorLayout::aspectRatio);
         c->setSizeLimits (minWidth, minHeight, maxWidth, maxHeight);
     }
 }
@@ -370,6 +388,10 @@ void KorvanAudioProcessorEditor::timerCallback (int timerID)
 
 void KorvanAudioProcessorEditor::showAboutBubble()
 {
+    // Built anew on each click, so the text follows the window's size.
+    const auto face = currentLayout().face();
+    const auto text = AboutText::build ((float) face.getHeight(), customLAF.textColour, customLAF.accentColour);
+    aboutBubble.showAt (AboutText::target (face), text, 0, true, false);
 }
 
 void KorvanAudioProcessorEditor::randomizePreset()
@@ -389,115 +411,106 @@ void KorvanAudioProcessorEditor::compactModMatrixToLeft()
     OperatorCompaction::compactToLeft (audioProcessor.apvts);
 }
 
+RoutingDiagram::Amounts KorvanAudioProcessorEditor::knobAmounts() const
+{
+    RoutingDiagram::Amounts amounts;
+    for (size_t i = 0; i < levelKnobs.size(); ++i)
+        amounts.level[i] = (float) levelKnobs[i].getValue();
+    for (size_t k = 0; k < modKnobs.size(); ++k)
+        amounts.mod[k] = (float) modKnobs[k].getValue();
+    return amounts;
+}
+
 void KorvanAudioProcessorEditor::paint (juce::Graphics& g)
 {
-    g.fillAll (juce::Colours::black);
-
-    if (backgroundImage.isValid())
-        g.drawImageAt (backgroundAt (getWidth(), getHeight()), 0, 0);
+    const auto layout = currentLayout();
+    background.paint (g, layout, getWidth(), getHeight());
+    RoutingDiagram::paintArrows (g, layout, knobAmounts());
+    RoutingDiagram::paintHighlight (g, layout, activeOperator);
 }
 
-const juce::Image& KorvanAudioProcessorEditor::backgroundAt (int width, int height)
+void KorvanAudioProcessorEditor::paintOverChildren (juce::Graphics& g)
 {
-    // Scaling the 3077 x 2000 artwork takes most of a frame: it is done once per size, and each
-    // paint only copies the result.
-    if (scaledBackgroundImage.getWidth() != width || scaledBackgroundImage.getHeight() != height)
-        scaledBackgroundImage = backgroundImage.rescaled (juce::jmax (1, width), juce::jmax (1, height), juce::Graphics::highResamplingQuality);
+    RoutingDiagram::paintMarks (g, currentLayout(), knobAmounts(), modButtonCarrierImage, modButtonOverlayImage);
 
-    return scaledBackgroundImage;
+    // A disabled glide knob (polyphonic play) is darkened where it is opaque, not around it.
+    if (! glideKnob.isEnabled())
+    {
+        const auto shot = glideKnob.createComponentSnapshot (glideKnob.getLocalBounds(), true, 1.0f);
+        g.setColour (juce::Colour (disabledGlideShade));
+        g.drawImageAt (shot, glideKnob.getX(), glideKnob.getY(), true);
+    }
 }
 
-void KorvanAudioProcessorEditor::paintOverChildren (juce::Graphics&)
-{
-}
-
-// Places every control on the design canvas, scaled to the window.
 void KorvanAudioProcessorEditor::resized()
 {
-    // The face's design canvas: every rectangle below is in its units.
-    constexpr float canvasWidth = 1555.0f;
-    constexpr float canvasHeight = 998.0f;
+    using Single = EditorLayout::Single;
+    const auto layout = currentLayout();
 
-    struct Units
-    {
-        float x, y, w, h;
-    };
+    const auto scale = layout.scale();
+    customLAF.scale = scale;
+    adsrLookAndFeel.scale = scale;
+    fontAudioComboBoxLAF.scale = scale;
 
-    constexpr Units stripSlotUnits[] = {
-        { 846.0f, 221.4f, 86.0f, 138.6f },
-        { 1026.1f, 221.4f, 86.0f, 138.6f },
-        { 1204.7f, 221.4f, 86.0f, 138.6f },
-        { 1385.0f, 221.4f, 86.0f, 138.6f },
-        { 827.5f, 406.0f, 66.0f, 205.0f },
-        { 907.5f, 406.0f, 66.0f, 205.0f },
-        { 987.5f, 406.0f, 66.0f, 205.0f },
-        { 1067.5f, 406.0f, 66.0f, 205.0f },
-    };
-    constexpr float operatorButtonX[] = { 1205.5f, 1251.5f, 1295.0f, 1338.0f, 1380.5f, 1425.5f };
-    constexpr float operatorButtonW[] = { 45.0f, 43.0f, 43.0f, 40.5f, 45.0f, 45.0f };
-    constexpr float shapeBoxX[] = { 159.0f, 262.4f, 361.6f, 463.8f, 565.9f, 667.5f };
+    updateChecker.setBounds (layout.updateBox());
 
-    const auto width = (float) getWidth();
-    const auto height = (float) getHeight();
-    const auto sx = width / canvasWidth;
-    const auto sy = height / canvasHeight;
+    keyboardComponent.setKeyWidth (layout.keyWidth());
+    keyboardComponent.setBounds (layout.keyboard());
 
-    const auto place = [sx, sy] (juce::Component& c, Units u)
-    {
-        c.setBounds (juce::Rectangle<float> (u.x * sx, u.y * sy, u.w * sx, u.h * sy).getSmallestIntegerContainer());
-    };
-
-    customLAF.scale = sx;
-    adsrLookAndFeel.scale = sx;
-    fontAudioComboBoxLAF.scale = sx;
-
-    updateChecker.setBounds (10, getHeight() - 70, 200, 60);
-
-    keyboardComponent.setKeyWidth (width / 1036.66663f * 25.0f);
-    place (keyboardComponent, { 20.0f, 855.0f, 1516.0f, 143.0f });
-    keyboardComponent.setBounds (keyboardComponent.getBounds().reduced ((int) (width / 350.0f)));
-
-    place (logoButton, { 44.8f, 36.9f, 53.6f, 53.6f });
-    place (randomizeButton, { 486.0f, 34.45f, 61.0f, 60.0f });
-    presetPanel.placeInEditor (getWidth(), getHeight());
+    logoButton.setBounds (layout.get (Single::logo));
+    randomizeButton.setBounds (layout.get (Single::randomize));
 
     masterLabel.setVisible (false);
 
-    place (masterKnob, { 1441.0f, 27.0f, 78.0f, 78.0f });
-    place (chorusMixKnob, { 253.0f, 707.1f, 86.0f, 86.0f });
-    place (chorusTypeBox, { 71.0f, 730.0f, 137.0f, 40.0f });
-    place (reverbMixKnob, { 620.0f, 707.1f, 86.0f, 86.0f });
-    place (reverbSizeKnob, { 453.0f, 707.1f, 86.0f, 86.0f });
-    place (glideKnob, { 1114.6f, 707.1f, 86.0f, 86.0f });
-    place (driftKnob, { 1326.7f, 707.1f, 86.0f, 86.0f });
-    place (modeBox, { 851.4f, 730.0f, 190.4f, 40.0f });
+    masterKnob.setBounds (layout.get (Single::master));
+    chorusMixKnob.setBounds (layout.get (Single::chorusMix));
+    chorusTypeBox.setBounds (layout.get (Single::chorusType));
+    reverbMixKnob.setBounds (layout.get (Single::reverbMix));
+    reverbSizeKnob.setBounds (layout.get (Single::reverbSize));
+    glideKnob.setBounds (layout.get (Single::glide));
+    driftKnob.setBounds (layout.get (Single::drift));
 
-    for (int source = 2, k = 0; source <= numOperators; ++source)
-        for (int destination = 1; destination < source; ++destination, ++k)
-            place (modKnobs[(size_t) k], { (float) (source - 1) * 101.4f + 170.0f, (float) destination * -59.8f + 518.0f, 42.0f, 42.0f });
-
-    for (int k = 0; k < numOperators; ++k)
+    for (int source = 2; source <= numOperators; ++source)
     {
-        place (levelKnobs[(size_t) k], { (float) k * 101.4f + 170.0f, 518.0f, 42.0f, 42.0f });
-        place (shapeBoxes[(size_t) k], { shapeBoxX[k], 580.1f, 64.5f, 30.7f });
-        place (operatorButtons[(size_t) k], { operatorButtonX[k], 138.0f, operatorButtonW[k], 31.5f });
-    }
-
-    place (velocityLabel, { 1354.47f, 183.87f, 152.35f, 24.86f });
-
-    const auto knobTextWidth = juce::roundToInt (65.0f * width / 1036.66663f);
-    const auto sliderTextWidth = juce::roundToInt (55.0f * width / 1036.66663f);
-    const auto textHeight = juce::roundToInt (24.0f * height / 665.333313f);
-
-    for (int slot = 0; slot < numStripSlots; ++slot)
-    {
-        for (int o = 0; o < numOperators; ++o)
+        for (int destination = 1; destination < source; ++destination)
         {
-            tarn::FocusDelegatingSlider* slider = stripSlotExists (o, slot) ? &stripSliders[(size_t) o][(size_t) slot] : &feedbackKnob;
-            slider->setTextBoxStyle (juce::Slider::TextBoxBelow, false, slot < attackSlot ? knobTextWidth : sliderTextWidth, textHeight);
-            place (*slider, stripSlotUnits[slot]);
+            auto& knob = modKnobs[(size_t) EditorLayout::modIndex (source, destination)];
+            knob.setBounds (layout.modKnob (source, destination));
+            knob.setTextBoxStyle (juce::Slider::NoTextBox, false, 0, 0);
         }
     }
 
-    place (adsrVisualizer, { 1224.9f, 437.0f, 222.3f, 129.9f });
+    for (int k = 0; k < numOperators; ++k)
+    {
+        levelKnobs[(size_t) k].setBounds (layout.levelKnob (k + 1));
+        levelKnobs[(size_t) k].setTextBoxStyle (juce::Slider::NoTextBox, false, 0, 0);
+        shapeBoxes[(size_t) k].setBounds (layout.shapeBox (k + 1));
+    }
+
+    for (int k = 0; k < numOperators; ++k)
+        operatorButtons[(size_t) k].setBounds (layout.operatorButton (k + 1));
+
+    modeBox.setBounds (layout.get (Single::mode));
+
+    for (int slot = 0; slot < numStripSlots; ++slot)
+    {
+        const auto stripSlot = (EditorLayout::StripSlot) slot;
+        const auto textBox = layout.stripTextBoxSize (stripSlot);
+        const auto bounds = layout.stripSlot (stripSlot);
+
+        if (slot == velSlot)
+            velocityLabel.setBounds (layout.get (Single::velocityLabel));
+
+        for (int o = 0; o < numOperators; ++o)
+        {
+            // Operator 6's feedback knob stands in its missing velocity slot.
+            juce::Slider& slider = stripSlotExists (o, slot) ? static_cast<juce::Slider&> (stripSliders[(size_t) o][(size_t) slot]) : feedbackKnob;
+            slider.setTextBoxStyle (juce::Slider::TextBoxBelow, false, textBox.x, textBox.y);
+            slider.setBounds (bounds);
+        }
+    }
+
+    adsrVisualizer.setBounds (layout.get (Single::envelope));
+
+    presetPanel.placeInEditor (layout.presetBar());
 }

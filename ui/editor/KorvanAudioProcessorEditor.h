@@ -1,7 +1,11 @@
 #pragma once
 
 #include "ui/editor/AdsrVisualizer.h"
+#include "ui/editor/EditorBackground.h"
+#include "ui/editor/EditorBoundsConstrainer.h"
+#include "ui/editor/EditorLayout.h"
 #include "ui/editor/PresetPanel.h"
+#include "ui/editor/RoutingDiagram.h"
 #include "ui/look/AdsrLookAndFeel.h"
 #include "ui/look/BubbleMessageComponent.h"
 #include "ui/look/CustomKeyboardComponent.h"
@@ -103,6 +107,9 @@ public:
 
     KorvanAudioProcessor& audioProcessor;
 
+    // The application's windows, dialogs, alerts and choosers outside the editor draw in
+    // Korvan's look at its own size; only the editor's look follows the window's scale.
+    CustomLAF windowLAF;
     CustomLAF customLAF;
     AdsrLookAndFeel adsrLookAndFeel;
     FontAudioComboBoxLAF fontAudioComboBoxLAF;
@@ -159,9 +166,12 @@ private:
     std::unique_ptr<ComboBoxAttachment> attach (juce::ComboBox&, const juce::String& parameterID);
     void followMode();
 
-    /** The background artwork stretched to a size, scaled once per size. */
-    const juce::Image& backgroundAt (int width, int height);
-    juce::Image scaledBackgroundImage;
+    /** The knob values the routing diagram and the operator marks show. */
+    RoutingDiagram::Amounts knobAmounts() const;
+    EditorLayout currentLayout() const { return { getWidth(), getHeight() }; }
+
+    EditorBackground background;
+    EditorBoundsConstrainer boundsConstrainer { *this };
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (KorvanAudioProcessorEditor)
 };

@@ -6,8 +6,6 @@
 
 #include <BinaryData.h>
 
-#include <cmath>
-
 namespace tarn
 {
 namespace
@@ -15,28 +13,8 @@ namespace
     // The bar's own layout: a gap between the stepping group and the file buttons.
     constexpr int fileGroupGap = 10;
 
-    // Where the editor puts the bar, as fractions of its size: the stepping group (previous,
-    // box, next) and the file group (save, load).
-    const juce::Rectangle<float> steppingArea { 0.367234707f, 0.0340681374f, 0.301607728f, 0.0620240495f };
-    const juce::Rectangle<float> fileArea { 0.684469461f, 0.0335170366f, 0.0810289383f, 0.0620240495f };
-    constexpr float buttonSideRatio = 1.03f;
-
     const juce::String saveTitle { "Save Preset" };
     const juce::String loadTitle { "Load Preset" };
-
-    // The smallest whole-pixel rectangle holding a fraction of the editor: each edge's two
-    // products first, then their sum, in float.
-    juce::Rectangle<int> editorRectangle (float width, float height, juce::Rectangle<float> fraction)
-    {
-        const auto left = width * fraction.getX();
-        const auto top = height * fraction.getY();
-        const auto right = width * fraction.getX() + width * fraction.getWidth();
-        const auto bottom = height * fraction.getY() + height * fraction.getHeight();
-
-        const auto x = (int) std::floor (left);
-        const auto y = (int) std::floor (top);
-        return { x, y, (int) std::ceil (right) - x, (int) std::ceil (bottom) - y };
-    }
 
     void configureButton (juce::TextButton& button, int connectedEdges)
     {
@@ -318,34 +296,15 @@ void PresetPanel::resized()
     presetList.setBounds (previousWidth, 0, left - previousWidth - nextWidth, height);
 }
 
-void PresetPanel::placeInEditor (int editorWidth, int editorHeight)
+void PresetPanel::placeInEditor (const EditorLayout::PresetBar& place)
 {
     layoutOverride = [] {};
 
-    const auto w = (float) editorWidth;
-    const auto h = (float) editorHeight;
-    const auto stepping = editorRectangle (w, h, steppingArea);
-    const auto files = editorRectangle (w, h, fileArea);
-
-    if (stepping.isEmpty())
-        setBounds (files);
-    else if (files.isEmpty())
-        setBounds (stepping);
-    else
-        setBounds (stepping.getUnion (files));
-
-    const auto side = juce::roundToInt ((float) stepping.getHeight() / buttonSideRatio);
-
-    const auto a = stepping - getPosition();
-    const auto previousWidth = juce::jmin (a.getWidth(), side);
-    const auto nextWidth = juce::jmin (side, a.getWidth() - previousWidth);
-    previousButton.setBounds (a.getX(), a.getY(), previousWidth, a.getHeight());
-    nextButton.setBounds (a.getRight() - nextWidth, a.getY(), nextWidth, a.getHeight());
-    presetList.setBounds (a.getX() + previousWidth, a.getY(), a.getWidth() - previousWidth - nextWidth, a.getHeight());
-
-    const auto b = files - getPosition();
-    const auto half = b.getWidth() / 2;
-    saveButton.setBounds (b.getX(), b.getY(), half, b.getHeight());
-    loadButton.setBounds (b.getX() + half, b.getY(), b.getWidth() - half, b.getHeight());
+    setBounds (place.bounds);
+    previousButton.setBounds (place.previous);
+    presetList.setBounds (place.list);
+    nextButton.setBounds (place.next);
+    saveButton.setBounds (place.save);
+    loadButton.setBounds (place.load);
 }
 } // namespace tarn

@@ -3,6 +3,7 @@
 #include "processor/PresetManager.h"
 #include "ui/editor/CategoryBrowser.h"
 #include "ui/editor/CustomPopupComboBox.h"
+#include "ui/editor/EditorLayout.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
@@ -49,9 +50,9 @@ public:
     void paint (juce::Graphics&) override;
     void resized() override;
 
-    /** Places the bar and its five children for an editor of this size, taking the children's
-        layout over from the bar. */
-    void placeInEditor (int editorWidth, int editorHeight);
+    /** Takes the children's layout over from the bar and places the bar and its five children
+        where the editor's layout puts them. */
+    void placeInEditor (const EditorLayout::PresetBar&);
 
     /** When set, resized() calls it instead of laying the children out. */
     std::function<void()> layoutOverride;

@@ -1,12 +1,19 @@
 #include "ui/look/CustomKeyboardComponent.h"
 
 #include "ui/look/CustomLAF.h"
+#include "ui/look/DetectableKeyRepeat.h"
 
 namespace
 {
 constexpr juce::uint8 pressedAlpha = 0xb2;
 constexpr juce::uint8 hoverAlpha = 0x80;
 } // namespace
+
+void CustomKeyboardComponent::focusGained (FocusChangeType cause)
+{
+    enableDetectableKeyRepeat();
+    juce::MidiKeyboardComponent::focusGained (cause);
+}
 
 juce::Colour CustomKeyboardComponent::overlayColour (bool isDown) const
 {

@@ -15,6 +15,9 @@ public:
     {
     }
 
+    // A held computer key holds one note: see enableDetectableKeyRepeat.
+    void focusGained (FocusChangeType) override;
+
     void drawWhiteNote (int midiNoteNumber, juce::Graphics&, juce::Rectangle<float> area, bool isDown, bool isOver, juce::Colour lineColour, juce::Colour textColour) override;
     void drawBlackNote (int midiNoteNumber, juce::Graphics&, juce::Rectangle<float> area, bool isDown, bool isOver, juce::Colour noteFillColour) override;
 

@@ -29,7 +29,7 @@ TEST (KorvanAudioProcessorEditor, DrawsInKorvansLookAndMakesItTheDefaultWhileItL
         auto& look = f.editor->getCustomLookAndFeel();
 
         EXPECT_EQ (&f.editor->getLookAndFeel(), &look);
-        EXPECT_EQ (&juce::Desktop::getInstance().getDefaultLookAndFeel(), &look);
+        EXPECT_EQ (&juce::Desktop::getInstance().getDefaultLookAndFeel(), &f.editor->windowLAF) << "Korvan's look at scale 1";
         EXPECT_EQ (&f.editor->getKeyboard().getLookAndFeel(), &look);
         EXPECT_EQ (plainTypefaceName(), "Lato") << "text anywhere in the application is Lato";
 
@@ -40,8 +40,39 @@ TEST (KorvanAudioProcessorEditor, DrawsInKorvansLookAndMakesItTheDefaultWhileItL
 
     // A second editor after the first installs its own look again.
     EditorFixture again;
-    EXPECT_EQ (&juce::Desktop::getInstance().getDefaultLookAndFeel(), &again.editor->getCustomLookAndFeel());
+    EXPECT_EQ (&juce::Desktop::getInstance().getDefaultLookAndFeel(), &again.editor->windowLAF);
     EXPECT_EQ (plainTypefaceName(), "Lato");
+}
+
+TEST (KorvanAudioProcessorEditor, TheWindowsScaleStaysInsideTheEditor)
+{
+    EditorFixture f;
+    auto& editor = *f.editor;
+
+    // A text button outside the editor: the window's "Options", a dialog's or a chooser's.
+    juce::TextButton outside ("Options");
+
+    for (const auto width : { 518, 1036, 3110 })
+    {
+        SCOPED_TRACE (width);
+        editor.setSize (width, juce::roundToInt ((float) width / EditorLayout::aspectRatio));
+        const auto scale = (float) width / 1555.0f;
+
+        EXPECT_FLOAT_EQ (editor.customLAF.scale, scale);
+        EXPECT_FLOAT_EQ (editor.adsrLookAndFeel.scale, scale);
+        EXPECT_FLOAT_EQ (editor.fontAudioComboBoxLAF.scale, scale);
+        EXPECT_FLOAT_EQ (editor.updateCheckerLookAndFeel.scale, 1.0f);
+
+        auto& look = outside.getLookAndFeel();
+        ASSERT_EQ (&look, &editor.windowLAF);
+        EXPECT_FLOAT_EQ (look.getTextButtonFont (outside, 24).getHeight(), 19.8f);
+        EXPECT_FLOAT_EQ (editor.getLookAndFeel().getTextButtonFont (outside, 24).getHeight(), 19.8f * scale) << "inside, the face's scale";
+
+        // An alert window is built by the default look too.
+        std::unique_ptr<juce::AlertWindow> alert (juce::LookAndFeel::getDefaultLookAndFeel().createAlertWindow ("Update Downloaded", "Korvan.zip is on the desktop.", "OK", {}, {}, juce::MessageBoxIconType::NoIcon, 1, nullptr));
+        ASSERT_NE (alert, nullptr);
+        EXPECT_EQ (&alert->getLookAndFeel(), &editor.windowLAF);
+    }
 }
 
 TEST (KorvanAudioProcessorEditor, KeyboardIsKorvansAndTheFocusTarget)
@@ -211,7 +242,7 @@ TEST (KorvanAudioProcessorEditor, ClosingLeavesNothingBehindAndASecondEditorWork
 
     f.openEditor();
     auto& again = *f.editor;
-    EXPECT_EQ (&juce::Desktop::getInstance().getDefaultLookAndFeel(), &again.getCustomLookAndFeel());
+    EXPECT_EQ (&juce::Desktop::getInstance().getDefaultLookAndFeel(), &again.windowLAF);
 
     EXPECT_EQ (again.activeOperator, 0) << "a new editor starts at operator 1";
     EXPECT_EQ (again.adsrVisualizer.operatorNumber, 1);
@@ -229,13 +260,16 @@ TEST (KorvanAudioProcessorEditor, OpensAtTheStoredSizeWithinItsLimitsAndStoresIt
     {
         const char* name;
         std::optional<juce::Point<int>> stored;
-        juce::Point<int> opened;
+        juce::Point<int> opened; // 0, 0: whatever fits the screen
     };
     const Case cases[] = {
         { "first run", std::nullopt, { 1036, 665 } },
-        { "stored size, not corrected to the ratio", juce::Point<int> { 800, 800 }, { 800, 800 } },
-        { "hand-edited beyond the limits", juce::Point<int> { 50000, 3 }, { 10360, 66 } },
+        { "stored size, at the ratio", juce::Point<int> { 700, 449 }, { 700, 449 } },
+        { "stored size off the ratio keeps the ratio", juce::Point<int> { 800, 800 }, { 800, 514 } },
+        { "hand-edited beyond the limits", juce::Point<int> { 50000, 3 }, { 103, 66 } },
+        { "larger than the screen", juce::Point<int> { 10360, 6650 }, { 0, 0 } },
     };
+    const auto screen = juce::Desktop::getInstance().getDisplays().getPrimaryDisplay()->userArea;
 
     for (const auto& c : cases)
     {
@@ -248,8 +282,14 @@ TEST (KorvanAudioProcessorEditor, OpensAtTheStoredSizeWithinItsLimitsAndStoresIt
         }
 
         std::unique_ptr<juce::AudioProcessorEditor> editor (processor.createEditor());
-        EXPECT_EQ (editor->getWidth(), c.opened.x) << c.name;
-        EXPECT_EQ (editor->getHeight(), c.opened.y) << c.name;
+        if (c.opened.x > 0)
+        {
+            EXPECT_EQ (editor->getWidth(), c.opened.x) << c.name;
+            EXPECT_EQ (editor->getHeight(), c.opened.y) << c.name;
+        }
+        EXPECT_LT (editor->getWidth(), screen.getWidth()) << c.name;
+        EXPECT_LT (editor->getHeight(), screen.getHeight()) << c.name;
+        EXPECT_NEAR (editor->getHeight(), editor->getWidth() * 665.0 / 1036.0, 0.5 + 1e-9) << c.name;
 
         editor->setSize (1200, 770);
         processor.editorBeingDeleted (editor.get());

@@ -22,7 +22,7 @@ struct Content : juce::Component
     {
         setSize (1036, 665);
         addAndMakeVisible (panel);
-        panel.placeInEditor (getWidth(), getHeight());
+        panel.placeInEditor (EditorLayout (getWidth(), getHeight()).presetBar());
         panel.setUseCategoryBrowser (true);
     }
 

@@ -18,7 +18,7 @@ struct PanelFixture
     {
         host.setSize (1036, 665);
         host.addAndMakeVisible (panel);
-        panel.placeInEditor (host.getWidth(), host.getHeight());
+        panel.placeInEditor (EditorLayout (host.getWidth(), host.getHeight()).presetBar());
         panel.setUseCategoryBrowser (true);
     }
 
@@ -198,36 +198,20 @@ TEST (PresetPanel, OwnLayoutKeepsSquareButtonsAndAGapBeforeTheFileButtons)
     EXPECT_EQ (panel.loadButton.getBounds(), juce::Rectangle<int>());
 }
 
-TEST (PresetPanel, EditorPlacesTheBarAndItsChildrenByItsOwnFractions)
+TEST (PresetPanel, PlacedByItsOwnerTheBarKeepsItsChildrenWhereTheyWerePut)
 {
-    struct Case
-    {
-        int width, height;
-        juce::Rectangle<int> bar;
-        std::vector<Bounds> children;
-    };
+    PanelFixture f;
+    const EditorLayout::PresetBar place { { 100, 10, 300, 40 }, { 0, 0, 40, 40 }, { 40, 0, 180, 40 }, { 220, 0, 30, 40 }, { 260, 0, 20, 40 }, { 280, 0, 20, 40 } };
+    f.panel.placeInEditor (place);
 
-    const Case cases[] = {
-        { 1555, 998, { 571, 33, 620, 63 }, { { "previous", { 0, 1, 60, 62 } }, { "next", { 410, 1, 60, 62 } }, { "list", { 60, 1, 350, 62 } }, { "save", { 493, 0, 63, 63 } }, { "load", { 556, 0, 64, 63 } } } },
-        { 1036, 665, { 380, 22, 414, 42 }, { { "previous", { 0, 0, 41, 42 } }, { "next", { 272, 0, 41, 42 } }, { "list", { 41, 0, 231, 42 } }, { "save", { 329, 0, 42, 42 } }, { "load", { 371, 0, 43, 42 } } } },
-        // Narrower than two button sides the box gets nothing; narrower than one, the next button too.
-        { 300, 998, { 110, 33, 120, 63 }, { { "previous", { 0, 1, 60, 62 } }, { "next", { 60, 1, 31, 62 } }, { "list", { 60, 1, 0, 62 } } } },
-        { 100, 998, { 36, 33, 41, 63 }, { { "previous", { 0, 1, 31, 62 } }, { "next", { 31, 1, 0, 62 } }, { "list", { 31, 1, 0, 62 } } } },
-    };
+    const std::vector<Bounds> children { { "previous", place.previous }, { "list", place.list }, { "next", place.next }, { "save", place.save }, { "load", place.load } };
+    EXPECT_EQ (f.panel.getBounds(), place.bounds);
+    expectChildren (f.panel, children);
 
-    for (const auto& c : cases)
-    {
-        SCOPED_TRACE (juce::String (c.width) + " x " + juce::String (c.height));
-        PanelFixture f;
-        f.panel.placeInEditor (c.width, c.height);
-
-        EXPECT_EQ (f.panel.getBounds(), c.bar);
-        expectChildren (f.panel, c.children);
-
-        // The bar's own layout stays out of it from then on.
-        f.panel.setSize (300, 30);
-        expectChildren (f.panel, c.children);
-    }
+    // The bar's own layout stays out of it from then on.
+    EXPECT_TRUE (f.panel.layoutOverride);
+    f.panel.setSize (500, 30);
+    expectChildren (f.panel, children);
 }
 
 TEST (PresetPanel, PreviousAndNextStepThroughTheManager)

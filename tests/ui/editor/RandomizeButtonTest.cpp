@@ -55,7 +55,10 @@ TEST (RandomizeButtonInWindow, ClickingTheDiceMakesANewSoundAndSelectsOperatorOn
         EXPECT_NE (sound, sounds.back()) << "a new sound";
         sounds.push_back (sound);
         EXPECT_GT (sound.at (id::op (1, id::level)), 0.0f) << "operator 1 is a carrier after the move";
-        EXPECT_TRUE (f.processor->presetManager.dirty) << "the preset reads as modified";
+        // The parameter state writes new values into its tree on its own timer.
+        EXPECT_TRUE (pumpUntil ([&]
+                                { return f.processor->presetManager.dirty; }))
+            << "the preset reads as modified";
 
         EXPECT_EQ (editor.activeOperator, 0);
         EXPECT_TRUE (editor.operatorButtons[0].getToggleState());

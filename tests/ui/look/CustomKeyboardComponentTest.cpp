@@ -1,11 +1,14 @@
 #include "ui/look/CustomKeyboardComponent.h"
 #include "ui/look/CustomLAF.h"
+#include "ui/look/DetectableKeyRepeat.h"
 
 #include "RecordingContext.h"
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <optional>
+#include <vector>
 
 namespace
 {
@@ -269,4 +272,71 @@ TEST (CustomKeyboardComponent, PaintsHeldNotesInTheAccentAndKeepsJucesLayout)
     EXPECT_LT (std::abs (grey.getRed() - grey.getBlue()), 4);
 
     k.keyboard.setLookAndFeel (nullptr);
+}
+
+namespace
+{
+// Counts what the keyboard sends while a key is held in a real window.
+struct NoteCounter : juce::MidiKeyboardState::Listener
+{
+    void handleNoteOn (juce::MidiKeyboardState*, int, int note, float) override { ons.push_back (note); }
+    void handleNoteOff (juce::MidiKeyboardState*, int, int note, float) override { offs.push_back (note); }
+
+    std::vector<int> ons, offs;
+};
+
+bool pumpUntil (const std::function<bool()>& condition, int timeoutMs)
+{
+    const auto end = juce::Time::getMillisecondCounter() + (juce::uint32) timeoutMs;
+    while (! condition())
+    {
+        if (juce::Time::getMillisecondCounter() > end)
+            return false;
+        juce::MessageManager::getInstance()->runDispatchLoopUntil (10);
+    }
+    return true;
+}
+} // namespace
+
+// The X server repeats a held key; before the keyboard asked for detectable auto-repeat every
+// repeat arrived as a release and a press, and JUCE retriggered the note whenever the two did
+// not reach it together. The key is held by the X test extension, as a person holds it.
+TEST (CustomKeyboardComponentInWindow, AHeldComputerKeyPlaysOneNoteThroughTheAutoRepeat)
+{
+    Keyboard k;
+    NoteCounter counter;
+    k.state.addListener (&counter);
+    k.keyboard.setWantsKeyboardFocus (true);
+    k.keyboard.setSize (600, 100);
+    k.keyboard.addToDesktop (juce::ComponentPeer::windowHasTitleBar);
+    k.keyboard.setVisible (true);
+    k.keyboard.toFront (true);
+    ASSERT_TRUE (pumpUntil ([&]
+                            { return k.keyboard.getPeer() != nullptr && k.keyboard.getPeer()->isFocused(); },
+                            3000))
+        << "the test window never got focus from the window manager";
+    k.keyboard.grabKeyboardFocus();
+    ASSERT_TRUE (pumpUntil ([&]
+                            { return k.keyboard.hasKeyboardFocus (false); },
+                            3000));
+
+    // The server repeats keys as presses alone on JUCE's connection.
+    EXPECT_TRUE (detectableKeyRepeatIsOn());
+
+    // Held well past the server's repeat delay (660 ms by default), so it repeats dozens of times.
+    juce::ChildProcess xdotool;
+    ASSERT_TRUE (xdotool.start ("xdotool keydown a sleep 2.5 keyup a", 0)) << "xdotool is missing";
+    pumpUntil ([&]
+               { return ! xdotool.isRunning(); },
+               10000);
+    pumpUntil ([&]
+               { return ! counter.offs.empty(); },
+               1000);
+
+    ASSERT_EQ (counter.ons.size(), 1u);
+    EXPECT_EQ (counter.ons[0] % 12, 0) << "'a' plays a C";
+    EXPECT_EQ (counter.offs, counter.ons);
+
+    k.state.removeListener (&counter);
+    k.keyboard.removeFromDesktop();
 }
