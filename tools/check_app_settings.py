@@ -206,8 +206,9 @@ def session_end(sig, change_sound):
             x, y, w, h = app.geometry()
             app.xdotool("mousemove", str(x + 30), str(y + 12), "click", "1")
             time.sleep(0.6)
-            # The menu opens at the pointer; its fifth row (after two separators) is the reset.
-            app.xdotool("mousemove_relative", "60", "93", "click", "1")
+            # The menu opens at the pointer; its fifth row (after two separators) is the reset. The
+            # window's menu is drawn at scale 1 whatever the editor's size, so its rows stay put.
+            app.xdotool("mousemove_relative", "60", "132", "click", "1")
             time.sleep(1.0)
             expected_preset = "Initial_Preset"
         status = app.stop(sig)

@@ -13,8 +13,6 @@
 
 namespace
 {
-const char* const windowWidthKey = "WindowWidth";
-const char* const windowHeightKey = "WindowHeight";
 // What the standalone window adds around the editor: its title bar and resizable border.
 const juce::Point<int> standaloneWindowChrome { 8, 34 };
 
@@ -146,7 +144,7 @@ KorvanAudioProcessorEditor::KorvanAudioProcessorEditor (KorvanAudioProcessor& p)
     // A damaged or hand-edited settings file must not open a window the user cannot resize back
     // nor one larger than the screen; a missing or unreadable value reads as 0.
     const auto* display = juce::Desktop::getInstance().getDisplays().getPrimaryDisplay();
-    const auto size = WindowSize::fit ({ audioProcessor.settingsFile.getIntValue (windowWidthKey), audioProcessor.settingsFile.getIntValue (windowHeightKey) },
+    const auto size = WindowSize::fit ({ audioProcessor.settingsFile.getIntValue (KorvanAudioProcessor::SettingsKeys::windowWidth), audioProcessor.settingsFile.getIntValue (KorvanAudioProcessor::SettingsKeys::windowHeight) },
                                        display != nullptr ? display->userArea : juce::Rectangle<int>(),
                                        standaloneWindowChrome,
                                        { { defaultWidth, defaultHeight }, { minWidth, minHeight }, { maxWidth, maxHeight } });
@@ -164,8 +162,8 @@ KorvanAudioProcessorEditor::KorvanAudioProcessorEditor (KorvanAudioProcessor& p)
 
 KorvanAudioProcessorEditor::~KorvanAudioProcessorEditor()
 {
-    audioProcessor.settingsFile.setValue (windowWidthKey, getWidth());
-    audioProcessor.settingsFile.setValue (windowHeightKey, getHeight());
+    audioProcessor.settingsFile.setValue (KorvanAudioProcessor::SettingsKeys::windowWidth, getWidth());
+    audioProcessor.settingsFile.setValue (KorvanAudioProcessor::SettingsKeys::windowHeight, getHeight());
     // Written at once (under the file's lock), not by the file's delayed save.
     audioProcessor.settingsFile.saveIfNeeded();
 

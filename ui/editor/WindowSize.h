@@ -5,9 +5,9 @@
 #include <algorithm>
 #include <cmath>
 
-// The editor's size when it opens: the stored size where it makes sense, else the preferred one,
-// always at the fixed aspect ratio, inside the editor's limits and inside the screen it opens on
-// (a window larger than the screen opens partly off it on every start).
+// The editor's size when it opens: the stored size where it fits the editor's limits and the
+// screen it opens on; else a size at the fixed aspect ratio that does (a window larger than the
+// screen would open partly off it on every start).
 namespace WindowSize
 {
 struct Limits
@@ -24,16 +24,27 @@ inline juce::Point<int> fit (juce::Point<int> stored, juce::Rectangle<int> userA
 {
     const auto ratio = (double) limits.preferred.x / (double) limits.preferred.y;
 
-    // A half-read pair is not a size the user chose. A stored pair is whole pixels, so its height
-    // may be half a pixel off the ratio.
+    const auto screenWidth = (double) (userArea.getWidth() - chrome.x);
+    const auto screenHeight = (double) (userArea.getHeight() - chrome.y);
+
+    // A half-read pair is not a size the user chose. A whole pair inside the limits that fits the
+    // screen opens as stored, off the ratio or not (the editor letterboxes its face).
     const auto usable = stored.x > 0 && stored.y > 0;
+    if (usable)
+    {
+        const juce::Point<int> clamped { std::clamp (stored.x, limits.minimum.x, limits.maximum.x),
+                                         std::clamp (stored.y, limits.minimum.y, limits.maximum.y) };
+        if (userArea.isEmpty() || (clamped.x <= screenWidth && clamped.y <= screenHeight))
+            return clamped;
+    }
+
+    // Anything else opens at the ratio. A stored pair is whole pixels, so its height may be half a
+    // pixel off the ratio.
     auto width = usable ? std::min ((double) stored.x, ((double) stored.y + 0.5) * ratio) : (double) limits.preferred.x;
 
     width = std::min (width, (double) limits.maximum.x);
     width = std::min (width, (double) limits.maximum.y * ratio);
 
-    const auto screenWidth = (double) (userArea.getWidth() - chrome.x);
-    const auto screenHeight = (double) (userArea.getHeight() - chrome.y);
     if (! userArea.isEmpty())
         width = std::min ({ width, screenWidth, screenHeight * ratio });
 

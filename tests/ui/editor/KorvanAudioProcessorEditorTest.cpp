@@ -265,7 +265,7 @@ TEST (KorvanAudioProcessorEditor, OpensAtTheStoredSizeWithinItsLimitsAndStoresIt
     const Case cases[] = {
         { "first run", std::nullopt, { 1036, 665 } },
         { "stored size, at the ratio", juce::Point<int> { 700, 449 }, { 700, 449 } },
-        { "stored size off the ratio keeps the ratio", juce::Point<int> { 800, 800 }, { 800, 514 } },
+        { "stored size off the ratio opens as stored", juce::Point<int> { 800, 800 }, { 800, 800 } },
         { "hand-edited beyond the limits", juce::Point<int> { 50000, 3 }, { 103, 66 } },
         { "larger than the screen", juce::Point<int> { 10360, 6650 }, { 0, 0 } },
     };
@@ -289,7 +289,8 @@ TEST (KorvanAudioProcessorEditor, OpensAtTheStoredSizeWithinItsLimitsAndStoresIt
         }
         EXPECT_LT (editor->getWidth(), screen.getWidth()) << c.name;
         EXPECT_LT (editor->getHeight(), screen.getHeight()) << c.name;
-        EXPECT_NEAR (editor->getHeight(), editor->getWidth() * 665.0 / 1036.0, 0.5 + 1e-9) << c.name;
+        if (c.opened.x == 0)
+            EXPECT_NEAR (editor->getHeight(), editor->getWidth() * 665.0 / 1036.0, 0.5 + 1e-9) << c.name;
 
         editor->setSize (1200, 770);
         processor.editorBeingDeleted (editor.get());

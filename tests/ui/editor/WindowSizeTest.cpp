@@ -31,13 +31,14 @@ TEST (WindowSize, OpensAtTheStoredSizeWhenItFitsTheScreenAndLimits)
         { "height rounded down when stored", { 700, 449 }, { 700, 449 } },
         { "smallest", { 103, 66 }, { 103, 66 } },
         { "largest that fits", { 1640, 1053 }, { 1640, 1053 } },
+        { "off the ratio but fitting", { 800, 800 }, { 800, 800 } },
+        { "beyond a limit but fitting once clamped", { 50, 50 }, { 103, 66 } },
     };
     for (const auto& c : cases)
     {
         SCOPED_TRACE (c.what);
         const auto size = WindowSize::fit (c.stored, fullHd, titleBar, limits);
         EXPECT_EQ (size, c.expected);
-        expectAspectKept (size);
     }
 }
 
