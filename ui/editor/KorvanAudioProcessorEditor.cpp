@@ -20,6 +20,8 @@ const juce::Point<int> standaloneWindowChrome { 8, 34 };
 // constants the face was tuned with.
 constexpr float comboArrowSize = 10.745f;
 constexpr float randomizeFontScale = 1.8f;
+constexpr float presetStepFontScale = 1.2f;
+constexpr float presetFileFontScale = 1.5f;
 
 constexpr int initialTextBoxWidth = 50;
 constexpr int initialTextBoxHeight = 20;
@@ -60,6 +62,7 @@ KorvanAudioProcessorEditor::KorvanAudioProcessorEditor (KorvanAudioProcessor& p)
     , audioProcessor (p)
     , adsrVisualizer (p.apvts)
     , keyboardComponent (p.keyboardState, juce::MidiKeyboardComponent::horizontalKeyboard)
+    , presetPanel (p.presetManager)
 {
     // The whole application draws in Korvan's look while an editor lives: the window's title
     // bar, menus, dialogs and alert windows too, but at scale 1: the editor's own look grows
@@ -99,8 +102,19 @@ KorvanAudioProcessorEditor::KorvanAudioProcessorEditor (KorvanAudioProcessor& p)
     aboutBubble.setColour (juce::BubbleComponent::backgroundColourId, LookColours::panel);
 
     addAndMakeVisible (presetPanel);
-
+    auto& bar = presetPanel;
+    for (auto* button : { &bar.previousButton, &bar.nextButton, &bar.saveButton, &bar.loadButton })
+    {
+        button->setColour (juce::TextButton::buttonColourId, juce::Colours::transparentBlack);
+        const auto steps = button == &bar.previousButton || button == &bar.nextButton;
+        button->getProperties().set (CustomLAF::Properties::fontScale, (double) (steps ? presetStepFontScale : presetFileFontScale));
+        button->getProperties().set (CustomLAF::Properties::presetButton, true);
+    }
+    bar.presetList.getProperties().set (CustomLAF::Properties::arrowSize, (double) comboArrowSize);
     modeBox.getProperties().set (CustomLAF::Properties::arrowSize, (double) comboArrowSize);
+    bar.previousButton.setButtonText ({});
+    bar.nextButton.setButtonText ({});
+    bar.setUseCategoryBrowser (true);
 
     randomizeButton.setButtonText (fontaudio::Random1dice);
     randomizeButton.onClick = [this]
@@ -496,5 +510,5 @@ void KorvanAudioProcessorEditor::resized()
 
     adsrVisualizer.setBounds (layout.get (Single::envelope));
 
-    presetPanel.setBounds (layout.presetBar().bounds);
+    presetPanel.placeInEditor (layout.presetBar());
 }
