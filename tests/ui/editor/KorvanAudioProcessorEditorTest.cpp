@@ -290,7 +290,9 @@ TEST (KorvanAudioProcessorEditor, OpensAtTheStoredSizeWithinItsLimitsAndStoresIt
         EXPECT_LT (editor->getWidth(), screen.getWidth()) << c.name;
         EXPECT_LT (editor->getHeight(), screen.getHeight()) << c.name;
         if (c.opened.x == 0)
+        {
             EXPECT_NEAR (editor->getHeight(), editor->getWidth() * 665.0 / 1036.0, 0.5 + 1e-9) << c.name;
+        }
 
         editor->setSize (1200, 770);
         processor.editorBeingDeleted (editor.get());
