@@ -11,5 +11,5 @@ build_dir="${KORVAN_BUILD_DIR:-build}"
 
 home=$(mktemp -d /tmp/korvan-render-home-XXXXXX)
 trap 'rm -rf "$home"' EXIT
-HOME="$home" "$build_dir/korvan_render_editor" --dense-routing docs/editor.png "$@"
-HOME="$home" "$build_dir/korvan_render_editor" --dense-routing docs/editor-1555.png 1555 998
+HOME="$home" "$build_dir/tools/korvan_render_editor" --dense-routing docs/editor.png "$@"
+HOME="$home" "$build_dir/tools/korvan_render_editor" --dense-routing docs/editor-1555.png 1555 998

@@ -9,4 +9,4 @@ build_dir="${KORVAN_BUILD_DIR:-build}"
 
 home=$(mktemp -d /tmp/korvan-picture-home-XXXXXX)
 trap 'rm -rf "$home"' EXIT
-HOME="$home" ./tools/with-display.sh "$build_dir/korvan_preset_browser_picture" docs/preset-browser.png
+HOME="$home" ./tools/with-display.sh "$build_dir/tools/korvan_preset_browser_picture" docs/preset-browser.png

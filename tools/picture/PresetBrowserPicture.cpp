@@ -3,7 +3,7 @@
 // looks into a PNG.
 //
 //   tools/render_preset_browser.sh
-//   build/korvan_preset_browser_picture <PNG>
+//   build/tools/korvan_preset_browser_picture <PNG>
 
 #include "processor/KorvanAudioProcessor.h"
 #include "ui/editor/PresetPanel.h"
@@ -36,6 +36,12 @@ int render (const juce::File& output)
     std::unique_ptr<juce::AudioProcessorEditor> editor (processor.createEditor());
     editor->setSize (1036, 665);
 
+    // The browser lies over the window's content, above everything the editor draws: a plain
+    // parent stands in for the window.
+    juce::Component window;
+    window.setSize (editor->getWidth(), editor->getHeight());
+    window.addAndMakeVisible (*editor);
+
     auto* panel = findChild<tarn::PresetPanel> (*editor);
     if (panel == nullptr)
     {
@@ -55,7 +61,7 @@ int render (const juce::File& output)
         return 1;
     }
 
-    const auto image = editor->createComponentSnapshot (editor->getLocalBounds(), true, 1.0f);
+    const auto image = window.createComponentSnapshot (window.getLocalBounds(), true, 1.0f);
     output.deleteFile();
     juce::FileOutputStream stream (output);
     juce::PNGImageFormat png;
