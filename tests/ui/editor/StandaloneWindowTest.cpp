@@ -49,10 +49,23 @@ void openSettleAndClose()
     const auto giveUp = juce::Time::getMillisecondCounter() + 10000;
     while (juce::Time::getMillisecondCounter() < giveUp && (window.getPeer() == nullptr || serverSizeOf (window) != juce::Point<int> (window.getWidth(), window.getHeight())))
         pumpFor (100);
-    pumpFor (300);
 
     auto* editor = dynamic_cast<KorvanAudioProcessorEditor*> (window.getAudioProcessor()->getActiveEditor());
     ASSERT_NE (editor, nullptr);
+
+    // A slow machine may still see the manager's last answer arrive: a few resizes while it
+    // settles, where a tug of war would give hundreds a second.
+    int settlingResizes = 0;
+    for (ResizeCounter quiet; juce::Time::getMillisecondCounter() < giveUp; quiet.resizes = 0)
+    {
+        window.addComponentListener (&quiet);
+        pumpFor (300);
+        window.removeComponentListener (&quiet);
+        settlingResizes += quiet.resizes;
+        if (quiet.resizes == 0)
+            break;
+    }
+    EXPECT_LE (settlingResizes, 4);
 
     // Once settled, nothing resizes the window or the editor again: no tug of war with the
     // window manager.

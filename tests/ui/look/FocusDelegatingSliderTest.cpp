@@ -245,9 +245,12 @@ TEST (FocusDelegatingSliderInWindow, ClickingItLeavesFocusOnTheTarget)
         pump();
     };
 
-    // The window's first click raises it, which moves focus by itself: get that out of the way.
+    // The window's first click raises it, which moves focus by itself: get that out of the way,
+    // waiting for the window manager's answer however slow the machine is.
     click (w.keyboard);
-    pump (200);
+    pumpUntil ([&w]
+               { return w.editor.getPeer()->isFocused(); });
+    pump (300);
 
     for (juce::Slider* s : { (juce::Slider*) &w.slider, (juce::Slider*) &w.knob })
     {
