@@ -43,23 +43,13 @@ public:
 
     static constexpr int numOperators = 6;
     static constexpr int numModKnobs = 15;
-    static constexpr int numStripSlots = 8;
     static constexpr int focusTimerId = 0;
     static constexpr int focusDelayMs = 400;
     static constexpr int operatorRadioGroup = 100;
 
-    /** The strip's slots, in the order of stripSliders' second index. */
-    enum StripSlot
-    {
-        ratioSlot,
-        fineSlot,
-        gainSlot,
-        velSlot,
-        attackSlot,
-        decaySlot,
-        sustainSlot,
-        releaseSlot
-    };
+    /** The strip's slots, in the order of stripSliders' second index (the layout's order). */
+    using StripSlot = EditorLayout::StripSlot;
+    using enum EditorLayout::StripSlot;
 
     /** The parameter suffix of each strip slot ("ratio", "fine", ...). */
     static const char* stripSlotSuffix (int slot);

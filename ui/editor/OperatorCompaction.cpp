@@ -92,20 +92,8 @@ void OperatorCompaction::compactToLeft (juce::AudioProcessorValueTreeState& stat
     if (kept.empty() || alreadyCompact)
         return;
 
-    for (int s = 2; s <= numOperators; ++s)
-        for (int d = 1; d < s; ++d)
-            writeNormalised (state, id::mod (s, d), 0.0f);
-
-    for (int n = 1; n <= numOperators; ++n)
-    {
-        writeNormalised (state, id::op (n, id::level), 0.0f);
-        writePlain (state, id::op (n, id::fine), 0.0f);
-        writePlain (state, id::op (n, id::gain), 0.0f);
-        writeIndex (state, id::op (n, id::shape), 0);
-    }
-
     // Operator 6 always ends among the silenced ones, and no lower number has a feedback.
-    writeNormalised (state, id::feedback, 0.0f);
+    clearOperatorsAndMatrix (state);
 
     const auto k = (int) kept.size();
     for (int n = 1; n <= k; ++n)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "processor/ParameterLayout.h"
+
 #include <juce_audio_processors/juce_audio_processors.h>
 
 #include <cmath>
@@ -50,5 +52,25 @@ inline void writeIndex (juce::AudioProcessorValueTreeState& state, const juce::S
 {
     if (auto* parameter = dynamic_cast<juce::AudioParameterChoice*> (state.getParameter (id)))
         parameter->setValueNotifyingHost (parameter->convertTo0to1 ((float) index));
+}
+// Silences a sound before a new one is written over it: every matrix amount, every operator's
+// level, fine tune, gain and shape (sine), and the feedback, in that order.
+inline void clearOperatorsAndMatrix (juce::AudioProcessorValueTreeState& state)
+{
+    namespace id = ParameterIds;
+
+    for (int s = 2; s <= id::numOperators; ++s)
+        for (int d = 1; d < s; ++d)
+            writeNormalised (state, id::mod (s, d), 0.0f);
+
+    for (int n = 1; n <= id::numOperators; ++n)
+    {
+        writeNormalised (state, id::op (n, id::level), 0.0f);
+        writePlain (state, id::op (n, id::fine), 0.0f);
+        writePlain (state, id::op (n, id::gain), 0.0f);
+        writeIndex (state, id::op (n, id::shape), 0);
+    }
+
+    writeNormalised (state, id::feedback, 0.0f);
 }
 } // namespace ParameterWrites

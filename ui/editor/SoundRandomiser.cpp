@@ -102,23 +102,6 @@ int pick (int percent, const int* bounds, size_t numBounds)
 
 bool contains (const std::vector<int>& list, int n) { return std::find (list.begin(), list.end(), n) != list.end(); }
 
-void clearSound (juce::AudioProcessorValueTreeState& state)
-{
-    for (int s = 2; s <= numOperators; ++s)
-        for (int d = 1; d < s; ++d)
-            writeNormalised (state, id::mod (s, d), 0.0f);
-
-    for (int n = 1; n <= numOperators; ++n)
-    {
-        writeNormalised (state, id::op (n, id::level), 0.0f);
-        writePlain (state, id::op (n, id::fine), 0.0f);
-        writePlain (state, id::op (n, id::gain), 0.0f);
-        writeIndex (state, id::op (n, id::shape), sine);
-    }
-
-    writeNormalised (state, id::feedback, 0.0f);
-}
-
 void drawOperator (juce::AudioProcessorValueTreeState& state, juce::Random& random, int type, int n, bool isCarrier)
 {
     const auto& t = soundTypes[(size_t) type];
@@ -167,7 +150,7 @@ void SoundRandomiser::randomise (juce::AudioProcessorValueTreeState& state, std:
 {
     resetRequested.store (true);
 
-    clearSound (state);
+    clearOperatorsAndMatrix (state);
 
     const auto type = pick (percentage (random), soundTypeBounds.data(), soundTypeBounds.size());
     const auto& t = soundTypes[(size_t) type];
