@@ -240,11 +240,15 @@ juce::String textOfFile (const juce::File& file)
     if (isShortestFormUtf8 (data, size))
         return juce::String::fromUTF8 (data, size);
 
-    juce::String text;
-    text.preallocateBytes ((size_t) size * 3);
+    // Read as Windows-1252, as JUCE reads a file that is not UTF-8. Built in one buffer: appending
+    // to a juce::String one character at a time reallocates it each time, which a few hundred
+    // kilobytes turn into minutes and gigabytes.
+    std::vector<juce::juce_wchar> characters;
+    characters.reserve ((size_t) size + 1);
     for (int i = 0; i < size && data[i] != 0; ++i)
-        text += juce::String::charToString (juce::CharacterFunctions::getUnicodeCharFromWindows1252Codepage ((juce::uint8) data[i]));
-    return text;
+        characters.push_back (juce::CharacterFunctions::getUnicodeCharFromWindows1252Codepage ((juce::uint8) data[i]));
+    characters.push_back (0);
+    return juce::String (juce::CharPointer_UTF32 (characters.data()));
 }
 
 // JUCE 7.0.5's reader recurses for every nested element and every entity a document type
