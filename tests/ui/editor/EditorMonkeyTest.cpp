@@ -25,7 +25,8 @@ class Monkey
 {
 public:
     Monkey (KorvanAudioProcessorEditor& editorToDrive, juce::uint32 seedToUse)
-        : editor (editorToDrive), random ((juce::int64) seedToUse)
+        : editor (editorToDrive)
+        , random ((juce::int64) seedToUse)
     {
     }
 
@@ -178,11 +179,7 @@ private:
     juce::String key()
     {
         static const juce::String typed = "awsedftgyhujkolp;'zxcvbnm0123456789.-,+ ";
-        static const int codes[] = { juce::KeyPress::escapeKey, juce::KeyPress::returnKey, juce::KeyPress::tabKey,
-                                     juce::KeyPress::leftKey, juce::KeyPress::rightKey, juce::KeyPress::upKey,
-                                     juce::KeyPress::downKey, juce::KeyPress::pageUpKey, juce::KeyPress::pageDownKey,
-                                     juce::KeyPress::homeKey, juce::KeyPress::endKey, juce::KeyPress::backspaceKey,
-                                     juce::KeyPress::deleteKey, juce::KeyPress::spaceKey };
+        static const int codes[] = { juce::KeyPress::escapeKey, juce::KeyPress::returnKey, juce::KeyPress::tabKey, juce::KeyPress::leftKey, juce::KeyPress::rightKey, juce::KeyPress::upKey, juce::KeyPress::downKey, juce::KeyPress::pageUpKey, juce::KeyPress::pageDownKey, juce::KeyPress::homeKey, juce::KeyPress::endKey, juce::KeyPress::backspaceKey, juce::KeyPress::deleteKey, juce::KeyPress::spaceKey };
 
         juce::KeyPress keyPress;
         if (random.nextInt (3) == 0)
@@ -338,4 +335,67 @@ TEST (EditorMonkeyInWindow, RandomUserActionsKeepEveryParameterInRangeAndEverySa
     EXPECT_GT (rig.device.blocks.load(), 0);
     std::cout << "monkey: seed " << seed << ", " << done << " actions, " << rig.device.blocks.load() << " blocks rendered" << std::endl;
     RecordProperty ("actions", (int) done);
+}
+
+namespace
+{
+void clickOnControl (juce::Component& control)
+{
+    auto* peer = control.getPeer();
+    ASSERT_NE (peer, nullptr);
+    const auto at = peer->getComponent().getLocalPoint (&control, control.getLocalBounds().getCentre()).toFloat();
+    const auto now = juce::Time::currentTimeMillis();
+    peer->handleMouseEvent (Source::InputSourceType::mouse, at, juce::ModifierKeys (juce::ModifierKeys::leftButtonModifier), Source::defaultPressure, Source::defaultOrientation, now);
+    peer->handleMouseEvent (Source::InputSourceType::mouse, at, {}, Source::defaultPressure, Source::defaultOrientation, now + 50);
+}
+} // namespace
+
+TEST (EditorMonkeyInWindow, OpeningAndClosingTheEditorManyTimesLeavesNothingBehind)
+{
+    auto processor = EditorFixture::makeProcessor();
+    MonkeyAudioDevice device (*processor, 1);
+    auto& desktop = juce::Desktop::getInstance();
+    const auto windowsBefore = desktop.getNumComponents();
+    auto* lookBefore = &juce::LookAndFeel::getDefaultLookAndFeel();
+    auto& presets = processor->presetManager;
+
+    for (int round = 0; round < 12; ++round)
+    {
+        SCOPED_TRACE (round);
+        {
+            std::unique_ptr<KorvanAudioProcessorEditor> editor (dynamic_cast<KorvanAudioProcessorEditor*> (processor->createEditor()));
+            ASSERT_NE (editor, nullptr);
+            editor->addToDesktop (juce::ComponentPeer::windowHasTitleBar);
+            editor->setVisible (true);
+            editor->toFront (true);
+            pump (60);
+
+            clickOnControl (editor->randomizeButton);
+            clickOnControl (editor->operatorButtons[(size_t) (round % KorvanAudioProcessorEditor::numOperators)]);
+            editor->getKeyboard().keyPressed (juce::KeyPress ('a', {}, 'a'));
+            pump (60);
+
+            processor->editorBeingDeleted (editor.get());
+        }
+        pump (30);
+
+        EXPECT_EQ (processor->getActiveEditor(), nullptr);
+        EXPECT_EQ (desktop.getNumComponents(), windowsBefore) << "every window and pop-up closed";
+        EXPECT_EQ (&juce::LookAndFeel::getDefaultLookAndFeel(), lookBefore) << "the default look is given back";
+        EXPECT_EQ (juce::Component::getCurrentlyFocusedComponent(), nullptr);
+        EXPECT_FALSE (presets.onPresetChanged) << "the preset manager calls nothing of a closed editor";
+        EXPECT_FALSE (presets.onDirtyChanged);
+    }
+
+    // Everything the editors listened to changes now; a listener left behind would be called on
+    // a deleted editor (the sanitizer build reports it).
+    for (auto* p : processor->getParameters())
+        p->setValueNotifyingHost (1.0f - p->getValue());
+    processor->keyboardState.noteOn (1, 60, 1.0f);
+    processor->keyboardState.noteOff (1, 60, 0.0f);
+    presets.loadPreset (presets.factoryPresets[3]);
+    pump (200);
+    EXPECT_TRUE (parameterFault (*processor).isEmpty());
+    device.stop();
+    EXPECT_EQ (device.badSamples.load(), 0);
 }

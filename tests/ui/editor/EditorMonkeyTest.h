@@ -28,7 +28,8 @@ public:
     static constexpr int blockSize = 256;
 
     MonkeyAudioDevice (juce::AudioProcessor& processorToRun, juce::uint32 seed)
-        : processor (processorToRun), random ((juce::int64) seed)
+        : processor (processorToRun)
+        , random ((juce::int64) seed)
     {
         processor.setPlayConfigDetails (0, 2, sampleRate, blockSize);
         processor.prepareToPlay (sampleRate, blockSize);
