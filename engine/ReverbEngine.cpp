@@ -164,11 +164,14 @@ void ReverbEngine::prepare (double newSampleRate, int samplesPerBlock)
         lineLengths[i] = delayLengths[i] + lineHeadroom;
         lineBuffers[i].assign ((std::size_t) lineLengths[i], 0.0f);
         writeIndices[i] = 0;
+        staleSlots[i] = 0;
         lfoPhaseA[i] = (float) i / (float) numLines;
         lfoPhaseB[i] = (float) i / (float) numLines;
         lfoRates[i] = lineDesigns[i].lfoRateHz;
         lineAllpasses[i].prepare ((float) sampleRate);
     }
+
+    linesStale = false;
 
     for (auto& diffuser : diffusers)
         diffuser.prepare ((float) sampleRate);
@@ -332,6 +335,9 @@ float ReverbEngine::process (float input) noexcept
         lfoPhaseB[i] = advancePhase (lfoPhaseB[i], lfoIncrementB[i]);
     }
 
+    if (linesStale)
+        clearStaleSlotsAhead();
+
     // The swing is bounded by the headroom, so one step brings each position into its line.
     std::array<float, numLines> positions;
     for (std::size_t i = 0; i < numLines; ++i)
@@ -385,11 +391,42 @@ float ReverbEngine::process (float input) noexcept
     return highCut.processSample (0, s);
 }
 
-void ReverbEngine::reset() noexcept
+// After a reset, the sample that writes a line's slot w reads its slots w to w + lineReadReach
+// (around the ring) at most: the older ones are fresh, the rest still hold the old tail. The
+// reset clears all but the farthest of them, and each sample clears the farthest before its
+// reads, until the whole ring has been cleared or written.
+void ReverbEngine::clearStaleSlotsAhead() noexcept
 {
+    auto anyLeft = false;
     for (std::size_t i = 0; i < numLines; ++i)
     {
-        std::fill (lineBuffers[i].begin(), lineBuffers[i].end(), 0.0f);
+        if (staleSlots[i] == 0)
+            continue;
+
+        auto slot = writeIndices[i] + lineReadReach;
+        if (slot >= lineLengths[i])
+            slot -= lineLengths[i];
+        lineBuffers[i][(std::size_t) slot] = 0.0f;
+        anyLeft = --staleSlots[i] > 0 || anyLeft;
+    }
+    linesStale = anyLeft;
+}
+
+void ReverbEngine::reset() noexcept
+{
+    linesStale = false;
+    for (std::size_t i = 0; i < numLines; ++i)
+    {
+        auto& line = lineBuffers[i];
+        const auto length = (int) line.size();
+        const auto now = std::min (length, lineReadReach);
+        const auto start = writeIndices[i];
+        const auto beforeWrap = std::min (now, length - start);
+        std::fill_n (line.begin() + start, beforeWrap, 0.0f);
+        std::fill_n (line.begin(), now - beforeWrap, 0.0f);
+        staleSlots[i] = length - now;
+        linesStale = linesStale || staleSlots[i] > 0;
+
         dampingFilters[i].reset();
         lineAllpasses[i].reset();
     }

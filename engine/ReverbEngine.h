@@ -48,6 +48,12 @@ public:
     static constexpr int lineHeadroom = 200;
     static constexpr float maxLineLfoDepth = 199.0f;
 
+    // A sample reads a line at most this many slots past the oldest one (the swing's two ends
+    // and the cubic read's four points); reset clears these at once and the rest one a sample,
+    // each just before a read can reach it.
+    static constexpr int lineReadReach = 2 * lineHeadroom + 1;
+    static_assert (maxLineLfoDepth <= (float) (lineHeadroom - 1));
+
     ReverbEngine();
 
     // Sizes every buffer for the rate and recomputes everything. Not for the audio thread.
@@ -62,12 +68,16 @@ public:
     float process (float input) noexcept;
 
     // Silences the tail; write positions, LFO phases, the input ramp and the settings go on.
+    // The delay lines are cleared in step with their reads: the reset itself clears only the
+    // few hundred slots of each that the next sample can read, whatever the rate.
     void reset() noexcept;
 
     bool isPrepared() const noexcept { return ! outputDelayBuffer.empty(); }
 
 private:
     friend class ReverbEngineProbe;
+
+    void clearStaleSlotsAhead() noexcept;
 
     double sampleRate = 44100.0;
     juce::SmoothedValue<float> inputGain { 1.0f };
@@ -77,6 +87,8 @@ private:
     FirstOrderFilter toneFilter;
     std::array<std::vector<float>, numLines> lineBuffers;
     std::array<int, numLines> writeIndices {};
+    std::array<int, numLines> staleSlots {}; // slots of each line a reset has yet to clear
+    bool linesStale = false;
     std::array<ModulatedAllpass, numLines> lineAllpasses;
     std::array<ModulatedAllpass, numDiffusers> diffusers;
     std::array<float, numLines> lfoPhaseA {};

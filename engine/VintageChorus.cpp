@@ -352,32 +352,38 @@ void BBD_Line::run_ticks_by_rows (uint32_t first, uint32_t count, double phi0, d
     double row_value[BBD::filter_steps];
     double row_weights[copies][BBD::filter_steps];
     for (int32_t s = lowest; s <= highest; ++s)
-    {
-        row_value[s] = 0.0;
         for (auto& weights : row_weights)
             weights[s] = 0.0;
-    }
     double* const row_weight = row_weights[0];
 
-    // Two rows at a time.
+    // Two rows at a time, each row's sections summed in registers in section order.
+    lanes xr2[max_sections], xi2[max_sections];
     for (uint32_t m = 0; m < min_; ++m)
     {
-        const double xr = xin[m].real(), xi = xin[m].imag();
-        const lanes xr2 { xr, xr }, xi2 { xi, xi };
-        const double* re = fin->G_re.get() + (size_t) m * rows;
-        const double* im = fin->G_im.get() + (size_t) m * rows;
-        int32_t s = lowest;
-        for (; s < highest; s += 2)
+        xr2[m] = lanes { xin[m].real(), xin[m].real() };
+        xi2[m] = lanes { xin[m].imag(), xin[m].imag() };
+    }
+    const double* const g_re = fin->G_re.get();
+    const double* const g_im = fin->G_im.get();
+    int32_t row = lowest;
+    for (; row < highest; row += 2)
+    {
+        lanes v {};
+        for (uint32_t m = 0; m < min_; ++m)
         {
-            lanes r, i, v;
-            std::memcpy (&r, re + s, sizeof (r));
-            std::memcpy (&i, im + s, sizeof (i));
-            std::memcpy (&v, row_value + s, sizeof (v));
-            v += r * xr2 - i * xi2;
-            std::memcpy (row_value + s, &v, sizeof (v));
+            lanes r, i;
+            std::memcpy (&r, g_re + (size_t) m * rows + (size_t) row, sizeof (r));
+            std::memcpy (&i, g_im + (size_t) m * rows + (size_t) row, sizeof (i));
+            v += r * xr2[m] - i * xi2[m];
         }
-        if (s == highest)
-            row_value[s] += re[s] * xr - im[s] * xi;
+        std::memcpy (row_value + row, &v, sizeof (v));
+    }
+    if (row == highest)
+    {
+        double v = 0.0;
+        for (uint32_t m = 0; m < min_; ++m)
+            v += g_re[(size_t) m * rows + (size_t) row] * xr2[m][0] - g_im[(size_t) m * rows + (size_t) row] * xi2[m][0];
+        row_value[row] = v;
     }
 
     float* const mem = memory.data();
@@ -424,11 +430,37 @@ void BBD_Line::run_ticks_by_rows (uint32_t first, uint32_t count, double phi0, d
             ++j;
             input_tick = true;
         }
-        for (uint32_t pair = 0; j + 1 < end; j += 2, ++pair)
+        // The pairs run in stretches that end where the chain wraps, so that the write index
+        // needs no check inside a stretch; each tick is the one input_tick_at and
+        // output_tick_at work out.
+        const double two_steps = 2.0 * row_step;
+        for (uint32_t pair = 0; j + 1 < end;)
         {
-            input_tick_at (pos);
-            output_tick_at (pos + row_step, pair % copies);
-            pos += 2.0 * row_step;
+            const uint32_t stretch = std::min ((end - j) / 2, stages - w);
+            for (uint32_t p = 0; p < stretch; ++p, ++pair)
+            {
+                const auto in0 = std::min ((int32_t) pos, highest);
+                const double in_mu = pos - (double) in0;
+                const int32_t in1 = std::min (in0 + 1, highest);
+                mem[w] = (float) (row_value[in0] + in_mu * (row_value[in1] - row_value[in0]));
+                ++w;
+
+                const double out_pos = pos + row_step;
+                const auto out0 = std::min ((int32_t) out_pos, highest);
+                const double out_mu = out_pos - (double) out0;
+                const int32_t out1 = std::min (out0 + 1, highest);
+                const double v = (double) mem[w == stages ? 0 : w];
+                const double delta = v - last;
+                double* const weights = row_weights[pair % copies];
+                weights[out0] += delta - out_mu * delta;
+                weights[out1] += out_mu * delta;
+                last = v;
+
+                pos += two_steps;
+            }
+            j += 2 * stretch;
+            if (w == stages)
+                w = 0;
         }
         if (j < end)
         {
@@ -491,17 +523,39 @@ void BBD_Line::run_ticks_by_rows (uint32_t first, uint32_t count, double phi0, d
         for (int32_t s = lowest; s <= highest; ++s)
             row_weight[s] += row_weights[copy][s];
 
-    // Row by row, so that the sections' sums do not wait for one another.
-    lanes sums[max_sections] = {};
-    for (int32_t s = lowest; s <= highest; ++s)
+    // Row by row, so that the sections' sums do not wait for one another. For the model's five
+    // sections the sums are named, so that they stay in registers instead of waiting on memory.
+    const std::complex<double>* const g_out = fout->G.get();
+    if (mout == 5)
     {
-        const std::complex<double>* g = fout->G.get() + (size_t) s * mout;
-        const lanes weight { row_weight[s], row_weight[s] };
-        for (uint32_t m = 0; m < mout; ++m)
-            sums[m] += load_lanes (g + m) * weight;
+        lanes s0 {}, s1 {}, s2 {}, s3 {}, s4 {};
+        for (int32_t s = lowest; s <= highest; ++s)
+        {
+            const std::complex<double>* g = g_out + (size_t) s * 5;
+            const lanes weight { row_weight[s], row_weight[s] };
+            s0 += load_lanes (g) * weight;
+            s1 += load_lanes (g + 1) * weight;
+            s2 += load_lanes (g + 2) * weight;
+            s3 += load_lanes (g + 3) * weight;
+            s4 += load_lanes (g + 4) * weight;
+        }
+        const lanes sums[] = { s0, s1, s2, s3, s4 };
+        for (uint32_t m = 0; m < 5; ++m)
+            store_lanes (&out_incr[m], load_lanes (&out_incr[m]) + sums[m]);
     }
-    for (uint32_t m = 0; m < mout; ++m)
-        store_lanes (&out_incr[m], load_lanes (&out_incr[m]) + sums[m]);
+    else
+    {
+        lanes sums[max_sections] = {};
+        for (int32_t s = lowest; s <= highest; ++s)
+        {
+            const std::complex<double>* g = g_out + (size_t) s * mout;
+            const lanes weight { row_weight[s], row_weight[s] };
+            for (uint32_t m = 0; m < mout; ++m)
+                sums[m] += load_lanes (g + m) * weight;
+        }
+        for (uint32_t m = 0; m < mout; ++m)
+            store_lanes (&out_incr[m], load_lanes (&out_incr[m]) + sums[m]);
+    }
 
     tick_counter += count;
     write_index = w;

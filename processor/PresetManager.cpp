@@ -187,16 +187,20 @@ juce::StringArray PresetManager::getPresetsForCategory (const juce::String& cate
     return presets;
 }
 
+juce::File PresetManager::presetFileFor (const juce::File& chosen) const
+{
+    // The extension is added, never swapped for what follows a dot: "My.Sound" must not
+    // overwrite "My.kvprst".
+    return chosen.hasFileExtension (presetExtension) ? chosen
+                                                     : chosen.getSiblingFile (chosen.getFileName() + presetExtension);
+}
+
 void PresetManager::savePresetToFile (const juce::File& file)
 {
     if (file == juce::File())
         return;
 
-    // The extension is added, never swapped for what follows a dot: "My.Sound" must not
-    // overwrite "My.kvprst".
-    const auto target = file.hasFileExtension (presetExtension)
-                            ? file
-                            : file.getSiblingFile (file.getFileName() + presetExtension);
+    const auto target = presetFileFor (file);
     const auto name = target.getFileNameWithoutExtension();
 
     // The name goes into a copy first, so a failed write leaves the live state as it was.

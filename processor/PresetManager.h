@@ -27,6 +27,11 @@ public:
     juce::StringArray getPresetsForCategory (const juce::String& category) const;
 
     void savePresetToFile (const juce::File& file);
+
+    // The file that saving to a chosen file writes: the chosen one when it has the preset
+    // extension, else one whose name is the chosen name with the extension added.
+    juce::File presetFileFor (const juce::File& chosen) const;
+
     void loadPresetFromFile (const juce::File& file);
 
     // Replaces the parameter state with a tree made from xml, name and flag included, when

@@ -54,7 +54,10 @@ float ReferenceBBDLine::process_single (float input, float clock)
         phase = t - k;
         const double q = (double) (1.0f / clock);
 
-        for (unsigned j = 0; j < k; ++j)
+        const unsigned first = maxTicksPerSample != 0 && k > maxTicksPerSample ? k - maxTicksPerSample : 0;
+        ticks += first;
+
+        for (unsigned j = first; j < k; ++j)
         {
             double d = (1.0 - phi0 + j) * q;
             d = d - std::trunc (d);

@@ -19,6 +19,10 @@ public:
 
     unsigned tick_count() const { return ticks; }
 
+    // 0 runs every tick of a sample; otherwise only the last this many run, and the ones
+    // before them still count, as in the engine's bounded start-up.
+    unsigned maxTicksPerSample = 0;
+
 private:
     void interpolate (const BBD_Filter_Coef& coef, double d, std::vector<std::complex<double>>& g);
 

@@ -282,6 +282,38 @@ TEST (BBDLine, MatchesThePlainModelBitForBit)
     }
 }
 
+// The start-up after a clear runs hundreds of ticks a sample, many to a row of the gain tables,
+// by row sums: its samples are those of the plain model run on the same last ticks. Grouped by
+// rows, the double sums round differently in their last bits, which a float shows only while
+// the output is still near silence (the input here is at full scale).
+TEST (BBDLine, BoundedStartUpGivesThePlainModelsSamplesOnItsLastTicks)
+{
+    for (double fs : { 44100.0, 48000.0, 96000.0, 192000.0 })
+    {
+        SCOPED_TRACE (fs);
+        auto line = makeLine (fs);
+        auto reference = makeReference (fs);
+        reference.maxTicksPerSample = BBD_Line::max_ticks_per_sample;
+        std::mt19937 random (13);
+        std::uniform_real_distribution<float> signal (-1.0f, 1.0f);
+        std::uniform_real_distribution<float> fast (130.0f, 40000.0f);
+
+        for (int i = 0; i < 1500; ++i)
+        {
+            // The chorus's own first samples, then clocks anywhere above the row-sum threshold.
+            const float clock = i < 500 ? 33000.0f / (float) (i + 1) : fast (random);
+            const float x = signal (random);
+            const float y = line.process_single (x, clock);
+            const float expected = reference.process_single (x, clock);
+            if (std::abs (expected) >= 1.0e-6f)
+                ASSERT_TRUE (sameBits (y, expected)) << "sample " << i << ", clock " << clock << ": " << y << " vs " << expected;
+            else
+                ASSERT_NEAR (y, expected, 1.0e-12f) << "sample " << i << ", clock " << clock;
+        }
+        EXPECT_EQ (line.tick_count(), reference.tick_count());
+    }
+}
+
 TEST (BBDLine, BoundedStartUpKeepsTheClockAndRejoinsThePlainModel)
 {
     auto line = makeLine (48000.0);

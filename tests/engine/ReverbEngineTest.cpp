@@ -324,8 +324,10 @@ TEST (ReverbEngine, GivesTheSameSamplesAsTheLiteralForm)
 {
     juce::ScopedNoDenormals noDenormals;
 
-    // Every row changes the size halfway and resets three quarters of the way; the last rows
-    // move slots that block processing leaves alone, down the less travelled paths.
+    // Every row changes the size halfway and resets three quarters of the way and again while
+    // the lines still hold some of the old tail; the last rows move slots that block processing
+    // leaves alone, down the less travelled paths, and the deepest, fastest swing reads the
+    // lines as far from their writes as it can.
     const struct
     {
         double rate;
@@ -339,6 +341,8 @@ TEST (ReverbEngine, GivesTheSameSamplesAsTheLiteralForm)
         { 44100.0, 3.0f, 1.0f, { { ReverbEngine::lineAllpassModulation, 1.0f }, { ReverbEngine::width, 1.0f }, { ReverbEngine::inputGainDb, 1.0f } } },
         { 48000.0, 1.5f, 6.0f, { { ReverbEngine::lineLfoRate, -40.0f }, { ReverbEngine::lineLfoDepth, 150.0f }, { ReverbEngine::highDamping, 60.0f } } },
         { 44100.0, 2.0f, 2.0f, { { ReverbEngine::lineLfoRate, 30000.0f }, { ReverbEngine::outputLevel, 0.5f }, { ReverbEngine::inputGainDb, -120.0f } } },
+        { 96000.0, 10.0f, 10.0f, { { ReverbEngine::lineLfoRate, 200.0f }, { ReverbEngine::lineLfoDepth, ReverbEngine::maxLineLfoDepth } } },
+        { 44100.0, 10.0f, 10.0f, { { ReverbEngine::lineLfoRate, 90.0f }, { ReverbEngine::lineLfoDepth, -ReverbEngine::maxLineLfoDepth } } },
     };
 
     constexpr int numSamples = 40000;
@@ -368,7 +372,7 @@ TEST (ReverbEngine, GivesTheSameSamplesAsTheLiteralForm)
                     plain->setParameter (slot, value);
                 }
             }
-            if (n == numSamples * 3 / 4)
+            if (n == numSamples * 3 / 4 || n == numSamples * 3 / 4 + 777)
             {
                 fast->reset();
                 plain->reset();

@@ -13,8 +13,6 @@
 
 namespace
 {
-const char* const windowWidthKey = "WindowWidth";
-const char* const windowHeightKey = "WindowHeight";
 // What the standalone window adds around the editor: its title bar and resizable border.
 const juce::Point<int> standaloneWindowChrome { 8, 34 };
 
@@ -22,6 +20,8 @@ const juce::Point<int> standaloneWindowChrome { 8, 34 };
 // constants the face was tuned with.
 constexpr float comboArrowSize = 10.745f;
 constexpr float randomizeFontScale = 1.8f;
+constexpr float presetStepFontScale = 1.2f;
+constexpr float presetFileFontScale = 1.5f;
 
 constexpr int initialTextBoxWidth = 50;
 constexpr int initialTextBoxHeight = 20;
@@ -62,6 +62,7 @@ KorvanAudioProcessorEditor::KorvanAudioProcessorEditor (KorvanAudioProcessor& p)
     , audioProcessor (p)
     , adsrVisualizer (p.apvts)
     , keyboardComponent (p.keyboardState, juce::MidiKeyboardComponent::horizontalKeyboard)
+    , presetPanel (p.presetManager)
 {
     // The whole application draws in Korvan's look while an editor lives: the window's title
     // bar, menus, dialogs and alert windows too, but at scale 1: the editor's own look grows
@@ -101,8 +102,19 @@ KorvanAudioProcessorEditor::KorvanAudioProcessorEditor (KorvanAudioProcessor& p)
     aboutBubble.setColour (juce::BubbleComponent::backgroundColourId, LookColours::panel);
 
     addAndMakeVisible (presetPanel);
-
+    auto& bar = presetPanel;
+    for (auto* button : { &bar.previousButton, &bar.nextButton, &bar.saveButton, &bar.loadButton })
+    {
+        button->setColour (juce::TextButton::buttonColourId, juce::Colours::transparentBlack);
+        const auto steps = button == &bar.previousButton || button == &bar.nextButton;
+        button->getProperties().set (CustomLAF::Properties::fontScale, (double) (steps ? presetStepFontScale : presetFileFontScale));
+        button->getProperties().set (CustomLAF::Properties::presetButton, true);
+    }
+    bar.presetList.getProperties().set (CustomLAF::Properties::arrowSize, (double) comboArrowSize);
     modeBox.getProperties().set (CustomLAF::Properties::arrowSize, (double) comboArrowSize);
+    bar.previousButton.setButtonText ({});
+    bar.nextButton.setButtonText ({});
+    bar.setUseCategoryBrowser (true);
 
     randomizeButton.setButtonText (fontaudio::Random1dice);
     randomizeButton.onClick = [this]
@@ -132,7 +144,7 @@ KorvanAudioProcessorEditor::KorvanAudioProcessorEditor (KorvanAudioProcessor& p)
     // A damaged or hand-edited settings file must not open a window the user cannot resize back
     // nor one larger than the screen; a missing or unreadable value reads as 0.
     const auto* display = juce::Desktop::getInstance().getDisplays().getPrimaryDisplay();
-    const auto size = WindowSize::fit ({ audioProcessor.settingsFile.getIntValue (windowWidthKey), audioProcessor.settingsFile.getIntValue (windowHeightKey) },
+    const auto size = WindowSize::fit ({ audioProcessor.settingsFile.getIntValue (KorvanAudioProcessor::SettingsKeys::windowWidth), audioProcessor.settingsFile.getIntValue (KorvanAudioProcessor::SettingsKeys::windowHeight) },
                                        display != nullptr ? display->userArea : juce::Rectangle<int>(),
                                        standaloneWindowChrome,
                                        { { defaultWidth, defaultHeight }, { minWidth, minHeight }, { maxWidth, maxHeight } });
@@ -150,8 +162,8 @@ KorvanAudioProcessorEditor::KorvanAudioProcessorEditor (KorvanAudioProcessor& p)
 
 KorvanAudioProcessorEditor::~KorvanAudioProcessorEditor()
 {
-    audioProcessor.settingsFile.setValue (windowWidthKey, getWidth());
-    audioProcessor.settingsFile.setValue (windowHeightKey, getHeight());
+    audioProcessor.settingsFile.setValue (KorvanAudioProcessor::SettingsKeys::windowWidth, getWidth());
+    audioProcessor.settingsFile.setValue (KorvanAudioProcessor::SettingsKeys::windowHeight, getHeight());
     // Written at once (under the file's lock), not by the file's delayed save.
     audioProcessor.settingsFile.saveIfNeeded();
 
@@ -498,5 +510,5 @@ void KorvanAudioProcessorEditor::resized()
 
     adsrVisualizer.setBounds (layout.get (Single::envelope));
 
-    presetPanel.setBounds (layout.presetBar().bounds);
+    presetPanel.placeInEditor (layout.presetBar());
 }

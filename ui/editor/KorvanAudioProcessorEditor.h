@@ -4,6 +4,7 @@
 #include "ui/editor/EditorBackground.h"
 #include "ui/editor/EditorBoundsConstrainer.h"
 #include "ui/editor/EditorLayout.h"
+#include "ui/editor/PresetPanel.h"
 #include "ui/editor/RoutingDiagram.h"
 #include "ui/look/AdsrLookAndFeel.h"
 #include "ui/look/BubbleMessageComponent.h"
@@ -149,7 +150,7 @@ public:
 
     tarn::BubbleMessageComponent aboutBubble;
     juce::ImageButton logoButton;
-    juce::Component presetPanel;
+    tarn::PresetPanel presetPanel;
     juce::TextButton randomizeButton;
     // Its query starts here, before any control is bound; it can only show once the constructor has returned.
     tarn::UpdateChecker updateChecker { "Korvan", true, tarn::UpdateChecker::defaultServerAddress };

@@ -27,11 +27,6 @@ public:
     /** The overlay on a pressed key or, failing that, the key under the mouse. */
     juce::Colour overlayColour (bool isDown) const;
 
-    /** The editor names these three through the component; they are LookColours::Keyboard's. */
-    static inline const juce::Colour& whiteKeyBottom = LookColours::Keyboard::whiteKeyBottom;
-    static inline const juce::Colour& blackKeyBody = LookColours::Keyboard::blackKeyBody;
-    static inline const juce::Colour& keyOutline = LookColours::Keyboard::keyOutline;
-
     /** The key width at which every size below is drawn as written. */
     static constexpr float designKeyWidth = 25.0f;
 

@@ -33,17 +33,7 @@ private:
 
     void editorHidden (juce::Label*, juce::TextEditor&) override
     {
-        for (auto* c = getParentComponent(); c != nullptr; c = c->getParentComponent())
-        {
-            if (auto* owner = dynamic_cast<FocusPriorityOwner*> (c))
-            {
-                if (owner->focusTarget != nullptr && owner->focusTarget->isShowing())
-                {
-                    owner->focusTarget->grabKeyboardFocus();
-                    return;
-                }
-            }
-        }
+        FocusPriorityOwner::giveFocusToNearestTarget (*this);
     }
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (FocusDelegatingSlider)

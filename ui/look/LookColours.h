@@ -50,4 +50,14 @@ struct LookColours
         static inline const juce::Colour panel { 0xff4a4a4a };
         static inline const juce::Colour panelAlt { 0xff3d3d3d };
     };
+
+    /** The category browser: its panel, its category column and their buttons. */
+    struct Browser
+    {
+        static inline const juce::Colour panel { 0xff1e252b };
+        static inline const juce::Colour column { 0xff252d33 };
+        static inline const juce::Colour categoryText { 0xff8a9199 };
+        static inline const juce::Colour selectedText { 0xffffffff };
+        static inline const juce::Colour hoverShade { 0x1affffff };
+    };
 };

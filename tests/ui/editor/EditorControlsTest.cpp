@@ -55,12 +55,15 @@ double shownValue (juce::Component* c)
     return std::nan ("");
 }
 
-// Every slider and combo box of the editor, shown or hidden.
+// Every slider and combo box of the editor, shown or hidden, except the preset bar's box, which
+// shows the preset and no parameter.
 std::vector<juce::Component*> allValueControls (juce::Component& root)
 {
     std::vector<juce::Component*> found;
     for (auto* child : root.getChildren())
     {
+        if (dynamic_cast<tarn::PresetPanel*> (child) != nullptr)
+            continue;
         if (dynamic_cast<juce::Slider*> (child) != nullptr || dynamic_cast<juce::ComboBox*> (child) != nullptr)
             found.push_back (child);
         else
