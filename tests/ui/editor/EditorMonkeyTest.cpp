@@ -42,8 +42,10 @@ public:
             return wheel();
         if (roll < 88)
             return key();
-        if (roll < 95)
+        if (roll < 93)
             return resize();
+        if (roll < 96)
+            return press (editor.presetPanel.presetList, pointIn (editor.presetPanel.presetList), 0) + " (the browser)";
         return clickOnEditorControl();
     }
 
@@ -263,8 +265,10 @@ struct MonkeyRig
 {
     explicit MonkeyRig (juce::uint32 seed)
         : device (*f.processor, seed)
+        , answers ((juce::int64) seed)
     {
         auto& editor = *f.editor;
+        answerFileDialogs (editor.presetPanel);
         editor.addToDesktop (juce::ComponentPeer::windowHasTitleBar | juce::ComponentPeer::windowIsResizable);
         editor.setVisible (true);
         editor.toFront (true);
@@ -279,8 +283,32 @@ struct MonkeyRig
             f.editor->removeFromDesktop();
     }
 
+    // The preset bar's save and load dialogs and its replace question would wait for a person:
+    // their hooks answer at once instead, with a file of a folder of the rig's own (a saved
+    // sound, a name without the extension, a file of junk, one that is not there) or a cancel.
+    void answerFileDialogs (tarn::PresetPanel& bar)
+    {
+        folderPath.createDirectory();
+        folderPath.getChildFile ("junk.kvprst").replaceWithText ("<Korvan><PARAM id=\"op_1_ratio\" value=\"nan\"/>");
+        bar.onChooseFile = [this] (const tarn::PresetPanel::FileRequest& request, tarn::PresetPanel::FileAnswer answer)
+        {
+            if (answers.nextInt (5) == 0)
+                return answer ({});
+            const auto saving = (request.flags & juce::FileBrowserComponent::saveMode) != 0;
+            const auto files = folderPath.findChildFiles (juce::File::findFiles, false);
+            if (saving || files.isEmpty() || answers.nextInt (6) == 0)
+                return answer (folderPath.getChildFile ("sound " + juce::String (answers.nextInt (4))));
+            answer (files[answers.nextInt (files.size())]);
+        };
+        bar.onConfirmReplace = [this] (const juce::File&, tarn::PresetPanel::ReplaceAnswer answer)
+        { answer (answers.nextBool()); };
+    }
+
     EditorFixture f;
     MonkeyAudioDevice device;
+    juce::Random answers;
+    // Under the test's own temporary home.
+    juce::File folderPath = juce::File::getSpecialLocation (juce::File::userHomeDirectory).getChildFile ("monkey presets");
 };
 
 juce::uint32 seedFromEnvironment()
@@ -354,6 +382,9 @@ TEST (EditorMonkeyInWindow, OpeningAndClosingTheEditorManyTimesLeavesNothingBehi
 {
     auto processor = EditorFixture::makeProcessor();
     MonkeyAudioDevice device (*processor, 1);
+    // What tests before left on the desktop (a pop-up menu of a deleted editor) goes first.
+    juce::PopupMenu::dismissAllActiveMenus();
+    pump (200);
     auto& desktop = juce::Desktop::getInstance();
     const auto windowsBefore = desktop.getNumComponents();
     auto* lookBefore = &juce::LookAndFeel::getDefaultLookAndFeel();
@@ -370,6 +401,14 @@ TEST (EditorMonkeyInWindow, OpeningAndClosingTheEditorManyTimesLeavesNothingBehi
             editor->toFront (true);
             pump (60);
 
+            // The browser open (the editor is deleted with it showing every other round),
+            // a dice roll, an operator chosen, a key played.
+            auto& bar = editor->presetPanel;
+            clickOnControl (bar.presetList);
+            EXPECT_TRUE (pumpUntil ([&]
+                                    { return bar.categoryBrowser != nullptr && bar.categoryBrowser->isVisible(); }));
+            if (round % 2 == 0 && bar.categoryBrowser != nullptr)
+                bar.categoryBrowser->keyPressed (juce::KeyPress (juce::KeyPress::escapeKey));
             clickOnControl (editor->randomizeButton);
             clickOnControl (editor->operatorButtons[(size_t) (round % KorvanAudioProcessorEditor::numOperators)]);
             editor->getKeyboard().keyPressed (juce::KeyPress ('a', {}, 'a'));
