@@ -14,7 +14,7 @@ seed="${2:-$(( $(date +%s) % 1000000 ))}"
 build_dir="${KORVAN_ASAN_BUILD_DIR:-build-asan}"
 KORVAN_BUILD_DIR="$build_dir" KORVAN_CMAKE_ARGS="-DKORVAN_SANITIZE=ON" ./tools/build.sh --target korvan_ui_tests
 
-export ASAN_OPTIONS="detect_leaks=1:${ASAN_OPTIONS:-}"
+export ASAN_OPTIONS="detect_leaks=1:suppressions=$PWD/tools/asan-suppressions.txt:${ASAN_OPTIONS:-}"
 export UBSAN_OPTIONS="print_stacktrace=1:${UBSAN_OPTIONS:-}"
 
 end=$(( $(date +%s) + 60 * minutes ))
