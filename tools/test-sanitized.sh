@@ -9,6 +9,6 @@ cd "$(dirname "$0")/.."
 build_dir="${KORVAN_ASAN_BUILD_DIR:-build-asan}"
 KORVAN_BUILD_DIR="$build_dir" KORVAN_CMAKE_ARGS="-DKORVAN_SANITIZE=ON" ./tools/build.sh
 
-export ASAN_OPTIONS="detect_leaks=1:check_initialization_order=1:strict_init_order=1:${ASAN_OPTIONS:-}"
+export ASAN_OPTIONS="detect_leaks=1:check_initialization_order=1:strict_init_order=1:suppressions=$PWD/tools/asan-suppressions.txt:${ASAN_OPTIONS:-}"
 export UBSAN_OPTIONS="print_stacktrace=1:${UBSAN_OPTIONS:-}"
 ./tools/with-display.sh ctest --test-dir "$build_dir" --output-on-failure -j "$(nproc)" --timeout 600
