@@ -2,7 +2,8 @@
 # Builds the processor tests and the UI tests with ThreadSanitizer into build-tsan/ (or
 # $KORVAN_TSAN_BUILD_DIR) and runs the processor tests and the editor's monkey: both edit the
 # sound on the message thread while another thread renders. Any race report fails the run
-# (JUCE needs no suppressions here). Arguments go to the processor tests.
+# (tools/tsan-suppressions.txt names the one report from inside JUCE). Arguments go to the
+# processor tests.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -11,6 +12,6 @@ cd "$(dirname "$0")/.."
 build_dir="${KORVAN_TSAN_BUILD_DIR:-build-tsan}"
 KORVAN_BUILD_DIR="$build_dir" KORVAN_CMAKE_ARGS="-DKORVAN_TSAN=ON" ./tools/build.sh --target korvan_processor_tests korvan_ui_tests
 
-export TSAN_OPTIONS="halt_on_error=1:second_deadlock_stack=1:${TSAN_OPTIONS:-}"
+export TSAN_OPTIONS="halt_on_error=1:second_deadlock_stack=1:suppressions=$PWD/tools/tsan-suppressions.txt:${TSAN_OPTIONS:-}"
 ./tools/with-display.sh "$build_dir/tests/korvan_processor_tests" "$@"
 KORVAN_MONKEY_ACTIONS="${KORVAN_MONKEY_ACTIONS:-400}" ./tools/with-display.sh "$build_dir/tests/korvan_ui_tests" --gtest_filter='EditorMonkeyInWindow.*'
