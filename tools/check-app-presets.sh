@@ -16,14 +16,7 @@ mkdir -p "$out_dir"
 out_dir="$(cd "$out_dir" && pwd)"
 rm -f "$out_dir"/*.wav "$out_dir"/*.png
 
-./tools/setup.sh
-for p in pulseaudio pulseaudio-utils libasound2-plugins xdotool x11-apps imagemagick sox; do
-    dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing="${missing:-} $p"
-done
-if [ -n "${missing:-}" ]; then
-    sudo=""; [ "$(id -u)" -ne 0 ] && sudo="sudo"
-    DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -q --no-install-recommends $missing
-fi
+./tools/setup.sh pulseaudio pulseaudio-utils libasound2-plugins xdotool x11-apps imagemagick sox
 . tools/app-env.sh
 ./tools/build.sh --target "$KORVAN_APP_TARGET"
 

@@ -18,14 +18,7 @@ if [ "${2:-}" = "bare" ]; then
 fi
 fx_preset="Aerial Strings"
 
-./tools/setup.sh >/dev/null
-for p in pulseaudio pulseaudio-utils libasound2-plugins sox; do
-    dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing="${missing:-} $p"
-done
-if [ -n "${missing:-}" ]; then
-    sudo=""; [ "$(id -u)" -ne 0 ] && sudo="sudo"
-    DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -q --no-install-recommends $missing
-fi
+./tools/setup.sh pulseaudio pulseaudio-utils libasound2-plugins sox >/dev/null
 . tools/app-env.sh
 ./tools/build.sh --target "$KORVAN_APP_TARGET" >/dev/null
 

@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
 # Installs every Debian package Korvan's build, tests, tools and app need, when one is missing.
+# Extra package names given as arguments (what one script alone needs) are installed the same way.
 set -euo pipefail
 
 packages=(
@@ -14,6 +15,7 @@ packages=(
     xdotool imagemagick
     python3 python3-fonttools python3-shapely python3-pil python3-numpy
 )
+packages+=("$@")
 
 missing=()
 for p in "${packages[@]}"; do
