@@ -86,6 +86,15 @@ def read_standalone_settings(path):
             for v in root.iter("VALUE")}
 
 
+def stored_sound_dropped(path):
+    """Whether the window's settings file no longer holds a sound (read while the app may be
+    writing it)."""
+    try:
+        return "filterState" not in read_standalone_settings(path)
+    except (OSError, ET.ParseError):
+        return False
+
+
 def output_device(audio_setup):
     try:
         return ET.fromstring(audio_setup or "").get("audioOutputDeviceName")
@@ -133,20 +142,66 @@ class App:
         return subprocess.run(["xdotool"] + list(args), env=dict(os.environ, DISPLAY=self.display.name),
                               capture_output=True, text=True).stdout
 
-    def wait_for_window(self, seconds=20):
+    def wait_for_window(self, seconds=30):
+        """Waits until the main window is shown and has kept its place and size over a few polls
+        (the app sizes and places it after mapping it)."""
         end = time.time() + seconds
+        last, same = None, 0
         while time.time() < end and self.process.poll() is None:
             ids = self.xdotool("search", "--onlyvisible", "--name", "^Korvan$").split()
             if ids:
                 self.window = ids[-1]
-                time.sleep(1.0)  # the editor and the audio device settle
-                return True
+                now = self.geometry_or_none()
+                same = same + 1 if now is not None and now == last else 0
+                last = now
+                if same >= 5:
+                    return True
             time.sleep(0.1)
         return False
+
+    def visible_windows(self):
+        """The app's windows on screen: the main window, and a menu while one is open."""
+        return set(self.xdotool("search", "--onlyvisible", "--pid", str(self.process.pid)).split())
+
+    def wait_until(self, condition, seconds=20):
+        end = time.time() + seconds
+        while time.time() < end:
+            if condition():
+                return True
+            time.sleep(0.05)
+        return condition()
+
+    def choose_menu_row(self, menu, x, y, tries=10):
+        """Clicks a row of an open menu until the menu closes. A menu takes no click in the first
+        moments after it opens (against the press that opened it), however long those take on
+        a busy machine; a user clicks again, and so does this."""
+        for _ in range(tries):
+            if menu not in self.visible_windows():
+                return True
+            self.xdotool("mousemove", str(x), str(y), "click", "1")
+            if self.wait_until(lambda: menu not in self.visible_windows(), 3):
+                return True
+        return False
+
+    def open_menu_at(self, x, y):
+        """Clicks where the window's Options button is and waits for its menu; a click that
+        lands before the window reacts is repeated. The menu's window id, or None."""
+        before = self.visible_windows()
+        for _ in range(3):
+            self.xdotool("mousemove", str(x), str(y), "click", "1")
+            if self.wait_until(lambda: self.visible_windows() - before, 10):
+                return sorted(self.visible_windows() - before)[0]
+        return None
 
     def geometry(self):
         shell = dict(line.split("=", 1) for line in self.xdotool("getwindowgeometry", "--shell", self.window).split())
         return int(shell["X"]), int(shell["Y"]), int(shell["WIDTH"]), int(shell["HEIGHT"])
+
+    def geometry_or_none(self):
+        try:
+            return self.geometry()
+        except (KeyError, ValueError):
+            return None
 
     def stop(self, sig, seconds=20):
         self.process.send_signal(sig)
@@ -201,15 +256,21 @@ def session_end(sig, change_sound):
         app = App(BINARY, home, display)
         check.expect(app.wait_for_window(), "no window")
         expected_preset = state_preset_name(seeded_state())
-        if change_sound:
+        if change_sound and app.window:
             # Options > Reset to default state: the sound the musician plays now.
             x, y, w, h = app.geometry()
-            app.xdotool("mousemove", str(x + 30), str(y + 12), "click", "1")
-            time.sleep(0.6)
-            # The menu opens at the pointer; its fifth row (after two separators) is the reset. The
-            # window's menu is drawn at scale 1 whatever the editor's size, so its rows stay put.
-            app.xdotool("mousemove_relative", "60", "132", "click", "1")
-            time.sleep(1.0)
+            menu = app.open_menu_at(x + 30, y + 12)
+            check.expect(menu is not None, "the Options menu did not open")
+            if menu is not None:
+                # The menu opens at the pointer; its fifth row (after two separators) is the
+                # reset. The window's menu is drawn at scale 1 whatever the editor's size, so its
+                # rows stay put.
+                app.choose_menu_row(menu, x + 30 + 60, y + 12 + 132)
+                check.expect(menu not in app.visible_windows(), "the Options menu did not close")
+                # The reset drops the stored sound from the window's settings, which are written
+                # a few seconds later: then the app plays the new sound.
+                check.expect(app.wait_until(lambda: stored_sound_dropped(standalone), 30),
+                             "the reset never reached the app's settings")
             expected_preset = "Initial_Preset"
         status = app.stop(sig)
         check.expect(status == 0, "exit status %s" % status)

@@ -11,7 +11,7 @@ packages=(
     libasound2-dev libjack-jackd2-dev libcurl4-gnutls-dev libfreetype-dev libfontconfig-dev
     libx11-dev libxext-dev libxinerama-dev libxrandr-dev libxcursor-dev libxrender-dev libxcomposite-dev
     fonts-dejavu-core
-    xvfb xauth matchbox-window-manager
+    xvfb xauth x11-utils matchbox-window-manager
     xdotool imagemagick
     python3 python3-fonttools python3-shapely python3-pil python3-numpy
 )

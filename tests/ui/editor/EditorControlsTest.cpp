@@ -7,6 +7,8 @@
 #include <cmath>
 #include <map>
 #include <set>
+#include <string>
+#include <vector>
 
 using korvan::test::EditorFixture;
 using korvan::test::pumpMessages;
@@ -451,4 +453,108 @@ TEST (EditorControls, ChildrenLieInTheirOrderFromTheKeyboardUpToTheUpdateBox)
     EXPECT_FALSE (e.aboutBubble.isVisible());
     EXPECT_FALSE (e.updateChecker.isVisible());
     EXPECT_FALSE (e.masterLabel.isVisible()) << "laid out, and so hidden";
+}
+
+namespace
+{
+bool samePicture (const juce::Image& a, const juce::Image& b)
+{
+    if (a.getBounds() != b.getBounds())
+        return false;
+    for (int y = 0; y < a.getHeight(); ++y)
+        for (int x = 0; x < a.getWidth(); ++x)
+            if (a.getPixelAt (x, y) != b.getPixelAt (x, y))
+                return false;
+    return true;
+}
+
+// What a slider itself draws above its text box (the text box, a child, left out).
+juce::Image pictureOf (juce::Slider& slider)
+{
+    const auto textBoxBelow = slider.getTextBoxPosition() == juce::Slider::TextBoxBelow;
+    return slider.createComponentSnapshot (slider.getLocalBounds().withTrimmedBottom (textBoxBelow ? slider.getTextBoxHeight() : 0), false, 1.0f);
+}
+
+// A slider of the same size, position along its range and text box as the given one, drawn in a chosen look,
+// style and knob type.
+juce::Image twinPicture (juce::Slider& of, juce::LookAndFeel& look, juce::Slider::SliderStyle style, const juce::String& knobType = {})
+{
+    juce::Slider twin;
+    twin.setLookAndFeel (&look);
+    twin.setSliderStyle (style);
+    twin.setTextBoxStyle (of.getTextBoxPosition(), false, of.getTextBoxWidth(), of.getTextBoxHeight());
+    if (knobType.isNotEmpty())
+        twin.getProperties().set (CustomLAF::Properties::knobType, knobType);
+    twin.setRange (0.0, 1.0);
+    twin.setValue (of.valueToProportionOfLength (of.getValue()), juce::dontSendNotification);
+    twin.setSize (of.getWidth(), of.getHeight());
+    auto picture = pictureOf (twin);
+    twin.setLookAndFeel (nullptr);
+    return picture;
+}
+} // namespace
+
+TEST (EditorControls, TheEnvelopeControlsAreUprightSlidersInTheEnvelopeLook)
+{
+    EditorFixture f;
+    auto& e = *f.editor;
+    AdsrLookAndFeel envelopeLook;
+    CustomLAF mainLook;
+    envelopeLook.scale = mainLook.scale = e.getCustomLookAndFeel().scale;
+
+    for (int o = 0; o < 6; ++o)
+    {
+        for (const auto slot : { KorvanAudioProcessorEditor::attackSlot, KorvanAudioProcessorEditor::decaySlot, KorvanAudioProcessorEditor::sustainSlot, KorvanAudioProcessorEditor::releaseSlot })
+        {
+            SCOPED_TRACE ("operator " + juce::String (o + 1) + ", " + KorvanAudioProcessorEditor::stripSlotSuffix (slot));
+            auto& slider = e.stripSliders[(size_t) o][(size_t) slot];
+            slider.setValue (slider.proportionOfLengthToValue (0.35), juce::sendNotificationSync);
+
+            const auto shown = pictureOf (slider);
+            const auto expected = twinPicture (slider, envelopeLook, juce::Slider::LinearVertical);
+            ASSERT_FALSE (samePicture (expected, twinPicture (slider, mainLook, juce::Slider::LinearVertical))) << "the two looks draw alike";
+            ASSERT_FALSE (samePicture (expected, twinPicture (slider, envelopeLook, juce::Slider::RotaryHorizontalVerticalDrag))) << "upright and round draw alike";
+            EXPECT_TRUE (samePicture (shown, expected)) << "not drawn as an upright slider in the envelope look";
+        }
+    }
+}
+
+TEST (EditorControls, EveryKnobShowsTheArtOfItsKind)
+{
+    EditorFixture f;
+    auto& e = *f.editor;
+    CustomLAF look;
+    look.scale = e.getCustomLookAndFeel().scale;
+
+    struct Case
+    {
+        std::string what;
+        juce::Slider& knob;
+        juce::String kind; // empty: the plain knob
+    };
+    std::vector<Case> cases;
+    for (size_t k = 0; k < e.modKnobs.size(); ++k)
+        cases.push_back ({ "matrix knob " + std::to_string (k), e.modKnobs[k], CustomLAF::modKnob });
+    for (size_t k = 0; k < e.levelKnobs.size(); ++k)
+        cases.push_back ({ "level knob " + std::to_string (k + 1), e.levelKnobs[k], CustomLAF::carrierKnob });
+    cases.push_back ({ "feedback", e.feedbackKnob, {} });
+    cases.push_back ({ "glide", e.glideKnob, {} });
+    cases.push_back ({ "master", e.masterKnob, {} });
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+        c.knob.setValue (c.knob.proportionOfLengthToValue (0.6), juce::sendNotificationSync);
+        const auto style = juce::Slider::RotaryHorizontalVerticalDrag;
+        const juce::String kinds[] { CustomLAF::modKnob, CustomLAF::carrierKnob, {} };
+
+        for (const auto& other : kinds)
+        {
+            const auto picture = twinPicture (c.knob, look, style, other);
+            if (other == c.kind)
+                EXPECT_TRUE (samePicture (pictureOf (c.knob), picture)) << "not drawn with the " << (other.isEmpty() ? juce::String ("plain") : other) << " knob art";
+            else
+                ASSERT_FALSE (samePicture (twinPicture (c.knob, look, style, c.kind), picture)) << "two kinds of knob look alike";
+        }
+    }
 }

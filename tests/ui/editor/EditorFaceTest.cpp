@@ -1,11 +1,19 @@
 // The real editor's face: where its children go, what it paints around and over them, the
 // About bubble.
 #include "EditorTestSupport.h"
+#include "OnScreen.h"
 
 #include "ui/editor/EditorLayout.h"
 #include "ui/editor/RoutingDiagram.h"
 
+#include <BinaryData.h>
+
+#include <cstdlib>
+
+using korvan::test::clickInWindow;
 using korvan::test::EditorFixture;
+using korvan::test::OnScreen;
+using korvan::test::pumpUntil;
 
 namespace
 {
@@ -143,13 +151,13 @@ TEST (EditorFace, GlideIsShadedWhilePolyphonicAndFollowsTheKnobsShape)
     const auto knob = e.glideKnob.getBounds();
 
     f.setParameter ("mode", 1.0f);
-    korvan::test::pumpMessages();
-    ASSERT_TRUE (e.glideKnob.isEnabled());
+    ASSERT_TRUE (pumpUntil ([&]
+                            { return e.glideKnob.isEnabled(); }));
     const auto mono = snapshotOf (e);
 
     f.setParameter ("mode", 0.0f);
-    korvan::test::pumpMessages();
-    ASSERT_FALSE (e.glideKnob.isEnabled());
+    ASSERT_TRUE (pumpUntil ([&]
+                            { return ! e.glideKnob.isEnabled(); }));
     const auto poly = snapshotOf (e);
 
     EXPECT_LT (brightnessAround (poly, knob.withSizeKeepingCentre (knob.getWidth() / 2, knob.getHeight() / 2)),
@@ -165,8 +173,9 @@ TEST (EditorFace, LogoShowsTheAboutBubbleToTheRightOfTheLeftEdge)
     ASSERT_FALSE (e.aboutBubble.isVisible());
 
     e.logoButton.triggerClick();
-    korvan::test::pumpMessages();
-    ASSERT_TRUE (e.aboutBubble.isVisible());
+    ASSERT_TRUE (pumpUntil ([&]
+                            { return e.aboutBubble.isVisible(); }))
+        << "the logo's click never showed the About bubble";
 
     const auto bubble = e.aboutBubble.getBounds();
     // Its body opens to the right of the point (0, 156); only its empty arrow margin reaches
@@ -179,6 +188,202 @@ TEST (EditorFace, LogoShowsTheAboutBubbleToTheRightOfTheLeftEdge)
     // After a resize the next click shows larger text in a taller bubble.
     e.setSize (1555, 998);
     e.logoButton.triggerClick();
-    korvan::test::pumpMessages();
-    EXPECT_GT (e.aboutBubble.getHeight(), bubble.getHeight());
+    EXPECT_TRUE (pumpUntil ([&]
+                            { return e.aboutBubble.getHeight() > bubble.getHeight(); }))
+        << "the bubble shown after the resize is " << e.aboutBubble.getHeight() << " high, no taller than before";
+}
+
+namespace
+{
+// Every output level and matrix amount at 0: nothing is heard, no arrow is lit, no mark shown.
+void silenceEveryOperator (EditorFixture& f)
+{
+    for (int op = 1; op <= 6; ++op)
+        f.setParameter ("op_" + juce::String (op) + "_level", 0.0f);
+    for (int source = 2; source <= 6; ++source)
+        for (int destination = 1; destination < source; ++destination)
+            f.setParameter ("mod_" + juce::String (source) + "_" + juce::String (destination), 0.0f);
+}
+
+// How far two pictures lie apart inside an area: the mean difference of their channels.
+float differenceInside (const juce::Image& a, const juce::Image& b, R area)
+{
+    float sum = 0.0f;
+    int count = 0;
+    for (int y = area.getY(); y < area.getBottom(); ++y)
+    {
+        for (int x = area.getX(); x < area.getRight(); ++x, ++count)
+        {
+            const auto p = a.getPixelAt (x, y);
+            const auto q = b.getPixelAt (x, y);
+            sum += (float) (std::abs (p.getRed() - q.getRed()) + std::abs (p.getGreen() - q.getGreen()) + std::abs (p.getBlue() - q.getBlue()));
+        }
+    }
+    return count > 0 ? sum / (3.0f * (float) count) : 0.0f;
+}
+} // namespace
+
+TEST (EditorFace, CarriersAndModulatorsWearTheirOwnMarks)
+{
+    EditorFixture f;
+    auto& e = *f.editor;
+    silenceEveryOperator (f);
+    const auto bare = snapshotOf (e);
+
+    // Operator 1 is heard, operator 3 modulates it.
+    f.setParameter ("op_1_level", 1.0f);
+    f.setParameter ("mod_3_1", 0.5f);
+    const auto shot = snapshotOf (e);
+
+    const auto carrierImage = juce::ImageCache::getFromMemory (BinaryData::ModButtonCarrier_png, BinaryData::ModButtonCarrier_pngSize);
+    const auto modulatorImage = juce::ImageCache::getFromMemory (BinaryData::ModButtonOverlay_png, BinaryData::ModButtonOverlay_pngSize);
+    ASSERT_TRUE (carrierImage.isValid() && modulatorImage.isValid());
+
+    const EditorLayout layout (e.getWidth(), e.getHeight());
+    // The bare button with one of the two marks laid over it.
+    const auto wearing = [&] (const juce::Image& mark, int op)
+    {
+        auto picture = bare.createCopy();
+        juce::Graphics g (picture);
+        g.drawImage (mark, RoutingDiagram::markArea (layout, op), juce::RectanglePlacement::stretchToFit);
+        return picture;
+    };
+
+    struct Case
+    {
+        const char* what;
+        int op;
+        const juce::Image& mark;
+        const juce::Image& otherMark;
+    };
+    const Case cases[] {
+        { "operator 1, heard: the carrier mark", 1, carrierImage, modulatorImage },
+        { "operator 3, modulating: the modulator mark", 3, modulatorImage, carrierImage },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+        const auto area = RoutingDiagram::markArea (layout, c.op).getSmallestIntegerContainer();
+        const auto toOwn = differenceInside (shot, wearing (c.mark, c.op), area);
+        const auto toOther = differenceInside (shot, wearing (c.otherMark, c.op), area);
+        ASSERT_GT (differenceInside (wearing (c.mark, c.op), wearing (c.otherMark, c.op), area), 4.0f) << "the two marks look alike";
+        EXPECT_LT (toOwn, 2.0f) << "the button does not show its mark";
+        EXPECT_LT (toOwn * 4.0f, toOther) << "the button shows the other mark";
+    }
+
+    // The operators that are neither show their bare buttons.
+    for (const int op : { 2, 4, 5, 6 })
+        EXPECT_LT (differenceInside (shot, bare, RoutingDiagram::markArea (layout, op).getSmallestIntegerContainer()), 0.5f) << "operator " << op;
+}
+
+namespace
+{
+juce::Colour freshPaintAt (KorvanAudioProcessorEditor& e, juce::Point<int> p)
+{
+    return snapshotOf (e).getPixelAt (p.x, p.y);
+}
+
+float contrast (juce::Colour a, juce::Colour b) { return std::abs (a.getBrightness() - b.getBrightness()); }
+} // namespace
+
+// A knob moved from outside (a preset, the host, an automation) must redraw the diagram on screen,
+// not only the knob.
+TEST (EditorFaceInWindow, TheDiagramOnScreenFollowsTheKnobsAsTheyMove)
+{
+    EditorFixture f;
+    auto& e = *f.editor;
+    OnScreen screen (e);
+    const auto lines = RoutingDiagram::arrowLines (EditorLayout (e.getWidth(), e.getHeight()));
+
+    struct Case
+    {
+        const char* what;
+        const char* parameter;
+        float value;
+        int arrow;
+    };
+    const Case cases[] {
+        { "a matrix amount lights its row", "mod_3_1", 0.5f, RoutingDiagram::rowArrow (1, 3) },
+        { "an output level lights the way out", "op_1_level", 1.0f, RoutingDiagram::rowEndArrow (0) },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+        silenceEveryOperator (f);
+        // A point on the arrow's shaft, between the knobs, which repaint only themselves.
+        const auto onArrow = lines[(size_t) c.arrow].getPointAlongLineProportionally (0.3f).toInt();
+        ASSERT_TRUE (screen.waitUntilShowingFreshPaintAt ({ onArrow })) << "the editor never reached the screen";
+        const auto unlit = screen.colourAt (onArrow);
+
+        f.setParameter (c.parameter, c.value);
+        ASSERT_GT (contrast (freshPaintAt (e, onArrow), unlit), 0.2f) << "a fresh paint lights the arrow";
+        EXPECT_TRUE (screen.waitUntilShowingFreshPaintAt ({ onArrow })) << "the arrow on screen stayed as it was after " << c.parameter << " moved";
+    }
+}
+
+TEST (EditorFaceInWindow, TheHighlightOnScreenFollowsTheSelectedOperatorAndGlideFollowsTheMode)
+{
+    EditorFixture f;
+    auto& e = *f.editor;
+    f.setParameter ("mode", 1.0f);
+    OnScreen screen (e);
+    const EditorLayout layout (e.getWidth(), e.getHeight());
+
+    // A point of an operator's highlight left of the button's number.
+    const auto inHighlight = [&] (int op)
+    {
+        const auto area = RoutingDiagram::highlightArea (layout, op - 1);
+        return juce::Point<int> ((int) (area.getX() + area.getWidth() * 0.2f), (int) area.getCentreY());
+    };
+    const auto one = inHighlight (1);
+    const auto three = inHighlight (3);
+    ASSERT_TRUE (screen.waitUntilShowingFreshPaintAt ({ one, three })) << "the editor never reached the screen";
+    const auto highlighted = screen.colourAt (one);
+
+    clickInWindow (e.operatorButtons[2], e.operatorButtons[2].getLocalBounds().getCentre());
+    ASSERT_TRUE (pumpUntil ([&]
+                            { return e.activeOperator == 2; }))
+        << "a click on button 3 never selected operator 3";
+    ASSERT_GT (contrast (freshPaintAt (e, one), highlighted), 0.02f) << "a fresh paint moves the highlight off operator 1";
+    EXPECT_TRUE (screen.waitUntilShowingFreshPaintAt ({ one, three })) << "the highlight on screen stayed where it was after a click on button 3";
+
+    // Polyphonic play: the glide knob, which works only in monophonic play, is shaded on screen.
+    const auto glide = e.glideKnob.getBounds().getCentre();
+    ASSERT_TRUE (screen.waitUntilShowingFreshPaintAt ({ glide }));
+    const auto monophonic = screen.colourAt (glide);
+    f.setParameter ("mode", 0.0f);
+    ASSERT_GT (contrast (freshPaintAt (e, glide), monophonic), 0.05f) << "a fresh paint shades the glide knob";
+    EXPECT_TRUE (screen.waitUntilShowingFreshPaintAt ({ glide })) << "the glide knob on screen did not follow the change of play mode";
+}
+
+TEST (EditorFaceInWindow, TheAboutBubbleHidesAtTheNextClick)
+{
+    EditorFixture f;
+    auto& e = *f.editor;
+    OnScreen screen (e);
+    const auto logo = e.logoButton.getBounds().getCentre();
+    ASSERT_TRUE (screen.waitUntilShowingFreshPaintAt ({ logo })) << "the editor never reached the screen";
+
+    clickInWindow (e.logoButton, e.logoButton.getLocalBounds().getCentre());
+    ASSERT_TRUE (pumpUntil ([&]
+                            { return e.aboutBubble.isVisible(); }))
+        << "a click on the logo never showed the About bubble";
+    const auto inBubble = e.aboutBubble.getBounds().getCentre();
+    ASSERT_TRUE (screen.waitUntilShowingFreshPaintAt ({ inBubble })) << "the bubble never reached the screen";
+
+    // The next click, on the bare face away from the bubble, takes it away.
+    juce::Point<int> bareFace;
+    for (int y = 80; y < e.getHeight() && bareFace.isOrigin(); y += 20)
+        for (int x = e.getWidth() / 2; x < e.getWidth() && bareFace.isOrigin(); x += 20)
+            if (e.getComponentAt (x, y) == &e)
+                bareFace = { x, y };
+    ASSERT_FALSE (bareFace.isOrigin()) << "no bare spot on the face";
+
+    clickInWindow (e, bareFace);
+    EXPECT_TRUE (pumpUntil ([&]
+                            { return ! e.aboutBubble.isVisible(); }))
+        << "the About bubble stayed after the next click";
+    EXPECT_TRUE (screen.waitUntilShowingFreshPaintAt ({ inBubble })) << "the bubble stayed on the screen";
 }

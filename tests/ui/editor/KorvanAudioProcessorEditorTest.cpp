@@ -1,4 +1,5 @@
 #include "EditorTestSupport.h"
+#include "OnScreen.h"
 
 #include "support/ExpectedAssertions.h"
 #include "ui/look/FocusDelegatingSlider.h"
@@ -303,4 +304,56 @@ TEST (KorvanAudioProcessorEditor, OpensAtTheStoredSizeWithinItsLimitsAndStoresIt
         EXPECT_FALSE (processor.settingsFile.needsToBeSaved()) << "written at once on close";
         EXPECT_TRUE (processor.settingsFile.getFile().existsAsFile()) << c.name;
     }
+}
+
+// The user's way of resizing the editor: a drag of its resize corner, in a window as the app
+// frames it (the editor inside the window's content), through the editor's own size rule.
+TEST (KorvanAudioProcessorEditorInWindow, ADragOfTheResizeCornerKeepsTheShapeAndStopsAtTheLimits)
+{
+    EditorFixture f;
+    auto& e = *f.editor;
+    juce::Component window;
+    window.setSize (1100, 720);
+    window.addAndMakeVisible (e);
+    e.setTopLeftPosition (0, 0);
+    korvan::test::OnScreen screen (window);
+    ASSERT_TRUE (pumpUntil ([&]
+                            { return window.getPeer() != nullptr && e.isShowing(); }))
+        << "the window never appeared";
+
+    juce::ResizableCornerComponent* corner = nullptr;
+    for (auto* child : e.getChildren())
+        if (auto* c = dynamic_cast<juce::ResizableCornerComponent*> (child))
+            corner = c;
+    ASSERT_NE (corner, nullptr) << "the editor has no resize corner";
+
+    struct Case
+    {
+        const char* what;
+        juce::Point<int> by;
+        juce::Point<int> expected; // 0, 0: any size at the ratio other than the first
+    };
+    const Case cases[] {
+        { "a little larger, mostly to the right", { 300, 20 }, {} },
+        { "smaller, mostly upwards", { -30, -300 }, {} },
+        { "down to nothing", { -5000, -5000 }, { 103, 66 } },
+        { "far past any screen", { 30000, 30000 }, { 10360, 6650 } },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+        e.setSize (1036, 665);
+        ASSERT_TRUE (corner->isShowing());
+        korvan::test::dragInWindow (*corner, corner->getLocalBounds().getCentre(), c.by);
+
+        const juce::Point<int> size (e.getWidth(), e.getHeight());
+        EXPECT_NEAR ((double) size.y, size.x * 665.0 / 1036.0, 1.0) << "dragged to " << size.x << " x " << size.y;
+        if (c.expected.isOrigin())
+            EXPECT_NE (size, juce::Point<int> (1036, 665)) << "the drag did not resize the editor";
+        else
+            EXPECT_EQ (size, c.expected);
+    }
+
+    e.setSize (1036, 665);
 }

@@ -103,7 +103,7 @@ inline bool openBrowser (juce::Component& window, juce::Component& presetBox, ju
         clickOn (presetBox);
         if (pumpUntil ([&]
                        { return browser.isVisible() && browser.hasKeyboardFocus (false); },
-                       1500)
+                       5000)
             && window.getScreenBounds() == size)
             return true;
 

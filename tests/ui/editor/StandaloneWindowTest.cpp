@@ -3,6 +3,7 @@
 #include "processor/KorvanAudioProcessor.h"
 #include "ui/editor/EditorLayout.h"
 #include "ui/editor/KorvanAudioProcessorEditor.h"
+#include "tests/support/MessageLoop.h"
 
 #include <juce_audio_plugin_client/juce_audio_plugin_client.h>
 #include <juce_audio_plugin_client/Standalone/juce_StandaloneFilterWindow.h>
@@ -35,7 +36,7 @@ void pumpFor (int ms)
 {
     const auto end = juce::Time::getMillisecondCounter() + (juce::uint32) ms;
     while (juce::Time::getMillisecondCounter() < end)
-        juce::MessageManager::getInstance()->runDispatchLoopUntil (10);
+        korvan::test::pump (10);
 }
 
 // Opens the app's window as a musician would, checks that it settles, and closes it.
@@ -46,9 +47,10 @@ void openSettleAndClose()
 
     // The window manager answers in its own time on a busy machine: wait until the window has
     // the size the server gives it, or give up after a while.
-    const auto giveUp = juce::Time::getMillisecondCounter() + 10000;
+    const auto giveUp = juce::Time::getMillisecondCounter() + 20000;
     while (juce::Time::getMillisecondCounter() < giveUp && (window.getPeer() == nullptr || serverSizeOf (window) != juce::Point<int> (window.getWidth(), window.getHeight())))
         pumpFor (100);
+    ASSERT_EQ (serverSizeOf (window), juce::Point<int> (window.getWidth(), window.getHeight())) << "the window never took the size the window manager gave it";
 
     auto* editor = dynamic_cast<KorvanAudioProcessorEditor*> (window.getAudioProcessor()->getActiveEditor());
     ASSERT_NE (editor, nullptr);

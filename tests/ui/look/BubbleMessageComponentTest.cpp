@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 using korvan::test::pump;
+using korvan::test::pumpUntil;
 
 namespace
 {
@@ -36,6 +37,13 @@ struct Window : juce::Component
     ~Window() override { removeFromDesktop(); }
 
     void paint (juce::Graphics& g) override { g.fillAll (juce::Colours::darkgrey); }
+
+    // The window manager has mapped it: clicks reach it and a bubble inside it is showing.
+    bool shown() const
+    {
+        return pumpUntil ([this]
+                          { return getPeer() != nullptr && isShowing(); });
+    }
 
     void click (juce::Point<float> where)
     {
@@ -133,46 +141,53 @@ TEST (BubbleMessageComponent, SitsOnTheSideWithMoreRoom)
 TEST (BubbleMessageComponent, NextClickAnywhereHidesItWithoutTimeLimit)
 {
     Window window;
-    pump (100);
+    ASSERT_TRUE (window.shown()) << "the test window never appeared";
     tarn::BubbleMessageComponent bubble;
     window.addChildComponent (bubble);
 
     bubble.showAt ({ 20, 20, 40, 20 }, aboutText(), 0, true, false);
     ASSERT_TRUE (bubble.isShowing());
 
+    // Nothing to wait for: it must still be there after a while without a click.
     pump (300);
     EXPECT_TRUE (bubble.isVisible()) << "no time limit: it stays until a click";
 
     window.click ({ 550.0f, 350.0f });
-    pump (250);
-    EXPECT_FALSE (bubble.isVisible());
+    EXPECT_TRUE (pumpUntil ([&]
+                            { return ! bubble.isVisible(); },
+                            15000))
+        << "the bubble never hid after a click";
 
     // Shown again, it takes a fresh count and waits for the next click.
     bubble.showAt ({ 20, 20, 40, 20 }, aboutText(), 0, true, false);
     pump (200);
     EXPECT_TRUE (bubble.isVisible());
     window.click (bubble.getBounds().getCentre().toFloat()); // clicks pass through the bubble and still count
-    pump (250);
-    EXPECT_FALSE (bubble.isVisible());
+    EXPECT_TRUE (pumpUntil ([&]
+                            { return ! bubble.isVisible(); },
+                            15000))
+        << "the bubble never hid after a click on it";
 }
 
 TEST (BubbleMessageComponent, DeletesItselfAfterUseWhenAsked)
 {
     Window window;
-    pump (100);
+    ASSERT_TRUE (window.shown()) << "the test window never appeared";
     juce::Component::SafePointer<tarn::BubbleMessageComponent> bubble (new tarn::BubbleMessageComponent());
     window.addChildComponent (bubble.getComponent());
 
     bubble->showAt ({ 20, 20, 40, 20 }, aboutText(), 0, true, true);
     window.click ({ 550.0f, 350.0f });
-    pump (250);
-    EXPECT_EQ (bubble.getComponent(), nullptr);
+    EXPECT_TRUE (pumpUntil ([&]
+                            { return bubble.getComponent() == nullptr; },
+                            15000))
+        << "the bubble never deleted itself after a click";
 }
 
 TEST (BubbleMessageComponent, BubbleOutsideAShowingWindowIgnoresClicks)
 {
     Window window;
-    pump (100);
+    ASSERT_TRUE (window.shown()) << "the test window never appeared";
     juce::Component offscreen;
     offscreen.setSize (600, 400);
     tarn::BubbleMessageComponent bubble;
@@ -180,19 +195,21 @@ TEST (BubbleMessageComponent, BubbleOutsideAShowingWindowIgnoresClicks)
 
     bubble.showAt ({ 20, 20, 40, 20 }, aboutText(), 0, true, false);
     window.click ({ 300.0f, 200.0f });
-    pump (250);
+    pump (250); // a while in which a bubble that counted the click would have hidden
     EXPECT_TRUE (bubble.isVisible());
 }
 
 TEST (BubbleMessageComponent, TimeLimitFadesItOut)
 {
     Window window;
-    pump (100);
+    ASSERT_TRUE (window.shown()) << "the test window never appeared";
     tarn::BubbleMessageComponent bubble (0);
     window.addChildComponent (bubble);
 
     bubble.showAt ({ 20, 20, 40, 20 }, aboutText(), 100, true, false);
     EXPECT_TRUE (bubble.isVisible());
-    pump (400);
-    EXPECT_FALSE (bubble.isVisible());
+    EXPECT_TRUE (pumpUntil ([&]
+                            { return ! bubble.isVisible(); },
+                            15000))
+        << "the bubble never faded out after its time";
 }

@@ -4,6 +4,8 @@
 
 #include "RecordingContext.h"
 
+#include "tests/support/MessageLoop.h"
+
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -292,7 +294,7 @@ bool pumpUntil (const std::function<bool()>& condition, int timeoutMs)
     {
         if (juce::Time::getMillisecondCounter() > end)
             return false;
-        juce::MessageManager::getInstance()->runDispatchLoopUntil (10);
+        korvan::test::pump (10);
     }
     return true;
 }
@@ -313,12 +315,12 @@ TEST (CustomKeyboardComponentInWindow, AHeldComputerKeyPlaysOneNoteThroughTheAut
     k.keyboard.toFront (true);
     ASSERT_TRUE (pumpUntil ([&]
                             { return k.keyboard.getPeer() != nullptr && k.keyboard.getPeer()->isFocused(); },
-                            3000))
+                            15000))
         << "the test window never got focus from the window manager";
     k.keyboard.grabKeyboardFocus();
     ASSERT_TRUE (pumpUntil ([&]
                             { return k.keyboard.hasKeyboardFocus (false); },
-                            3000));
+                            15000));
 
     // The server repeats keys as presses alone on JUCE's connection.
     EXPECT_TRUE (detectableKeyRepeatIsOn());
@@ -326,12 +328,14 @@ TEST (CustomKeyboardComponentInWindow, AHeldComputerKeyPlaysOneNoteThroughTheAut
     // Held well past the server's repeat delay (660 ms by default), so it repeats dozens of times.
     juce::ChildProcess xdotool;
     ASSERT_TRUE (xdotool.start ("xdotool keydown a sleep 2.5 keyup a", 0)) << "xdotool is missing";
-    pumpUntil ([&]
-               { return ! xdotool.isRunning(); },
-               10000);
-    pumpUntil ([&]
-               { return ! counter.offs.empty(); },
-               1000);
+    ASSERT_TRUE (pumpUntil ([&]
+                            { return ! xdotool.isRunning(); },
+                            20000))
+        << "xdotool never finished holding the key";
+    EXPECT_TRUE (pumpUntil ([&]
+                            { return ! counter.offs.empty(); },
+                            10000))
+        << "the key's release never reached the keyboard";
 
     ASSERT_EQ (counter.ons.size(), 1u);
     EXPECT_EQ (counter.ons[0] % 12, 0) << "'a' plays a C";

@@ -67,24 +67,43 @@ struct Window
         setUpSlider (innerSlider);
         inner.addAndMakeVisible (innerSlider);
 
-        editor.addToDesktop (juce::ComponentPeer::windowHasTitleBar);
-        editor.setVisible (true);
-        editor.toFront (true);
+        // The editor sits in the window's own component, as the real editor sits in the app's
+        // window: when the window manager's focus arrives late, JUCE gives the window's
+        // component the focus, which then stays with whatever already has it inside.
+        top.setSize (400, 300);
+        top.addAndMakeVisible (editor);
+        top.addToDesktop (juce::ComponentPeer::windowHasTitleBar);
+        top.setVisible (true);
+        top.toFront (true);
         focusable = pumpUntil ([this]
-                               { return editor.getPeer() != nullptr && editor.getPeer()->isFocused(); });
+                               { return windowHasFocus(); });
     }
 
     ~Window()
     {
-        editor.removeFromDesktop();
+        top.removeFromDesktop();
         editor.setLookAndFeel (nullptr);
     }
 
+    bool windowHasFocus() { return top.getPeer() != nullptr && top.getPeer()->isFocused(); }
+
+    // As a user who clicks into the window until the keys reach the keyboard: the window manager
+    // may take the window's focus away and give it back at any time.
     bool giveKeyboardFocus()
     {
-        keyboard.grabKeyboardFocus();
         return pumpUntil ([this]
-                          { return keyboard.hasKeyboardFocus (false); });
+                          {
+                              if (! keyboard.hasKeyboardFocus (false))
+                                  keyboard.grabKeyboardFocus();
+                              return windowHasFocus() && keyboard.hasKeyboardFocus (false); });
+    }
+
+    // Waits until the window has the focus again (if the window manager moved it) and the given
+    // component holds it.
+    bool focusSettlesOn (juce::Component& c)
+    {
+        return pumpUntil ([&]
+                          { return windowHasFocus() && c.hasKeyboardFocus (false); });
     }
 
     // Types a value into the slider's text box and presses Return.
@@ -98,12 +117,13 @@ struct Window
         ASSERT_NE (textEditor, nullptr);
         textEditor->setText (text);
         textEditor->keyPressed (juce::KeyPress (juce::KeyPress::returnKey));
-        pumpUntil ([label]
-                   { return label->getCurrentTextEditor() == nullptr; });
-        pump();
+        ASSERT_TRUE (pumpUntil ([label]
+                                { return label->getCurrentTextEditor() == nullptr; }))
+            << "the text box never closed after Return";
     }
 
     CustomLAF look;
+    juce::Component top;
     Owner editor;
     Target keyboard;
     Owner inner;
@@ -139,7 +159,7 @@ TEST (FocusDelegatingSliderInWindow, FocusReturnsToTheOwnersTargetAfterATextEdit
         ASSERT_TRUE (w.giveKeyboardFocus());
         Window::typeValue (*s, "0.25");
         EXPECT_DOUBLE_EQ (s->getValue(), 0.25) << "the slider still takes the typed value";
-        EXPECT_TRUE (w.keyboard.hasKeyboardFocus (false));
+        EXPECT_TRUE (w.focusSettlesOn (w.keyboard)) << "the keyboard did not get the focus back";
     }
 
     // Closing the box by clicking elsewhere (losing focus) hands focus back as well.
@@ -151,10 +171,11 @@ TEST (FocusDelegatingSliderInWindow, FocusReturnsToTheOwnersTargetAfterATextEdit
     ASSERT_NE (label->getCurrentTextEditor(), nullptr);
     label->getCurrentTextEditor()->setText ("0.75");
     w.innerTarget.grabKeyboardFocus();
-    pumpUntil ([label]
-               { return label->getCurrentTextEditor() == nullptr; });
+    ASSERT_TRUE (pumpUntil ([label]
+                            { return label->getCurrentTextEditor() == nullptr; }))
+        << "the text box never closed when it lost the focus";
     EXPECT_DOUBLE_EQ (w.slider.getValue(), 0.75);
-    EXPECT_TRUE (w.keyboard.hasKeyboardFocus (false));
+    EXPECT_TRUE (w.focusSettlesOn (w.keyboard)) << "the keyboard did not get the focus back";
 
     // A plain slider leaves focus where JUCE puts it: the keyboard does not get it back.
     ASSERT_TRUE (w.giveKeyboardFocus());
@@ -201,6 +222,14 @@ TEST (FocusDelegatingSliderInWindow, NearestOwnerWithAShowingTargetWins)
 
         Window::typeValue (w.innerSlider, "0.5");
         EXPECT_DOUBLE_EQ (w.innerSlider.getValue(), 0.5);
+        if (c.expected == Case::inner)
+            EXPECT_TRUE (w.focusSettlesOn (w.innerTarget)) << "the inner target did not get the focus";
+        else if (c.expected == Case::outer)
+            EXPECT_TRUE (w.focusSettlesOn (w.keyboard)) << "the keyboard did not get the focus";
+        else
+            EXPECT_TRUE (pumpUntil ([&w]
+                                    { return w.windowHasFocus(); }))
+                << "the window never had the focus again";
         EXPECT_EQ (w.innerTarget.hasKeyboardFocus (false), c.expected == Case::inner);
         EXPECT_EQ (w.keyboard.hasKeyboardFocus (false), c.expected == Case::outer);
     }
@@ -224,7 +253,7 @@ TEST (FocusDelegatingSliderInWindow, FollowsATextBoxRebuiltByALookChange)
 
     ASSERT_TRUE (w.giveKeyboardFocus());
     Window::typeValue (w.slider, "0.4");
-    EXPECT_TRUE (w.keyboard.hasKeyboardFocus (false));
+    EXPECT_TRUE (w.focusSettlesOn (w.keyboard)) << "the keyboard did not get the focus back";
     w.slider.setLookAndFeel (nullptr);
 }
 
@@ -236,8 +265,8 @@ TEST (FocusDelegatingSliderInWindow, ClickingItLeavesFocusOnTheTarget)
 
     auto click = [&w] (juce::Component& c)
     {
-        auto* peer = w.editor.getPeer();
-        const auto at = w.editor.getLocalPoint (&c, c.getLocalBounds().getCentre()).toFloat();
+        auto* peer = w.top.getPeer();
+        const auto at = peer->getComponent().getLocalPoint (&c, c.getLocalBounds().getCentre()).toFloat();
         const auto t = juce::Time::currentTimeMillis();
         const juce::ModifierKeys left (juce::ModifierKeys::leftButtonModifier);
         peer->handleMouseEvent (juce::MouseInputSource::InputSourceType::mouse, at, left, juce::MouseInputSource::defaultPressure, juce::MouseInputSource::defaultOrientation, t);
@@ -248,21 +277,21 @@ TEST (FocusDelegatingSliderInWindow, ClickingItLeavesFocusOnTheTarget)
     // The window's first click raises it, which moves focus by itself: get that out of the way,
     // waiting for the window manager's answer however slow the machine is.
     click (w.keyboard);
-    pumpUntil ([&w]
-               { return w.editor.getPeer()->isFocused(); });
-    pump (300);
+    ASSERT_TRUE (w.focusSettlesOn (w.keyboard)) << "a click on the keyboard never gave it the focus";
 
     for (juce::Slider* s : { (juce::Slider*) &w.slider, (juce::Slider*) &w.knob })
     {
         ASSERT_TRUE (w.giveKeyboardFocus());
         click (*s);
-        EXPECT_TRUE (w.keyboard.hasKeyboardFocus (false));
+        EXPECT_TRUE (w.focusSettlesOn (w.keyboard)) << "the keyboard lost the focus to a click on a slider";
     }
 
-    // A plain slider passes the click's focus up to the editor.
+    // A plain slider takes the click's focus for its text box: the keyboard loses it.
     ASSERT_TRUE (w.giveKeyboardFocus());
     click (w.plainSlider);
-    EXPECT_FALSE (w.keyboard.hasKeyboardFocus (false));
+    EXPECT_TRUE (pumpUntil ([&w]
+                            { return w.windowHasFocus() && w.top.hasKeyboardFocus (true) && ! w.keyboard.hasKeyboardFocus (false); }))
+        << "a plain slider's click left the focus on the keyboard";
     w.editor.setWantsKeyboardFocus (false);
 }
 
