@@ -291,11 +291,6 @@ float contrast (juce::Colour a, juce::Colour b) { return std::abs (a.getBrightne
 // not only the knob.
 TEST (EditorFaceInWindow, TheDiagramOnScreenFollowsTheKnobsAsTheyMove)
 {
-    EditorFixture f;
-    auto& e = *f.editor;
-    OnScreen screen (e);
-    const auto lines = RoutingDiagram::arrowLines (EditorLayout (e.getWidth(), e.getHeight()));
-
     struct Case
     {
         const char* what;
@@ -311,8 +306,15 @@ TEST (EditorFaceInWindow, TheDiagramOnScreenFollowsTheKnobsAsTheyMove)
     for (const auto& c : cases)
     {
         SCOPED_TRACE (c.what);
+        // A new editor each time, silenced before it is shown: no repaint left over from an
+        // earlier change can paint the arrow.
+        EditorFixture f;
+        auto& e = *f.editor;
         silenceEveryOperator (f);
+        OnScreen screen (e);
+
         // A point on the arrow's shaft, between the knobs, which repaint only themselves.
+        const auto lines = RoutingDiagram::arrowLines (EditorLayout (e.getWidth(), e.getHeight()));
         const auto onArrow = lines[(size_t) c.arrow].getPointAlongLineProportionally (0.3f).toInt();
         ASSERT_TRUE (screen.waitUntilShowingFreshPaintAt ({ onArrow })) << "the editor never reached the screen";
         const auto unlit = screen.colourAt (onArrow);

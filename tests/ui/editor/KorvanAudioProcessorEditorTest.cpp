@@ -352,7 +352,7 @@ TEST (KorvanAudioProcessorEditorInWindow, ADragOfTheResizeCornerKeepsTheShapeAnd
         if (c.expected.isOrigin())
             EXPECT_NE (size, juce::Point<int> (1036, 665)) << "the drag did not resize the editor";
         else
-            EXPECT_EQ (size, c.expected);
+            EXPECT_EQ (size, c.expected) << "dragged to " << size.x << " x " << size.y;
     }
 
     e.setSize (1036, 665);
