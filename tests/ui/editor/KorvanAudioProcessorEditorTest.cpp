@@ -162,8 +162,8 @@ TEST (KorvanAudioProcessorEditorInWindow, KeyboardHasFocusAgainAfterAValueIsType
 
     EXPECT_FLOAT_EQ (f.value ("op_1_ratio"), 2.5f);
     EXPECT_TRUE (pumpUntil ([&]
-                            { return keyboard.hasKeyboardFocus (false); },
-                            200));
+                            { return keyboard.hasKeyboardFocus (false); }))
+        << "the keyboard did not get the focus back after the text box closed";
 
     editor.removeFromDesktop();
 }
