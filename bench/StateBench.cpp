@@ -3,6 +3,8 @@
 #include "processor/KorvanAudioProcessor.h"
 #include "support/DocumentsAtTheLimits.h"
 
+#include <BinaryData.h>
+
 #include <algorithm>
 #include <cstdio>
 
@@ -87,11 +89,23 @@ void loadDocumentsAtTheLimits()
     bench::report ("state.worst_load_ms", worstLoad);
     bench::report ("state.worst_restore_ms", worstRestore);
 
-    std::vector<double> factory;
+    // A factory preset through every guard, and through JUCE's own reader and restore with
+    // none, in the same process: what the guards cost on a real document.
+    std::vector<double> factory, plain;
     for (const auto& name : processor.presetManager.factoryPresets)
+    {
         factory.push_back (millisecondsOf ([&]
                                            { processor.presetManager.loadPreset (name); }));
+
+        int size = 0;
+        const auto* data = BinaryData::getNamedResource ((name + processor.presetManager.resourceSuffix).toRawUTF8(), size);
+        plain.push_back (millisecondsOf ([&]
+                                         {
+                                             if (const auto xml = juce::parseXML (juce::String::createStringFromData (data, size)))
+                                                 processor.apvts.replaceState (juce::ValueTree::fromXml (*xml)); }));
+    }
     bench::report ("state.factory_preset_load_ms", median (factory));
+    bench::report ("state.factory_preset_unguarded_juce_load_ms", median (plain));
 }
 
 const bench::Registration registration ("state", loadDocumentsAtTheLimits);
