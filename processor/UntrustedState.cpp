@@ -338,8 +338,11 @@ juce::String textOfFile (const juce::File& file)
 // defines, so a self-referring entity or tens of thousands of nested elements overflow the
 // stack; a processing instruction inside an element followed by text (`<a><?x?>y</a>`)
 // makes it loop for ever. This walk follows the reader's own reading of the text, without
-// recursion, and stops at the end of the root element as the reader does.
-bool hasKorvanDocumentShape (const juce::String& text)
+// recursion, and stops at the end of the root element as the reader does. When given a stream,
+// it writes the document's tags into it as they stand and leaves out the rest (the declaration,
+// comments, CDATA, text), which the reader would only turn into text elements a tree drops, a
+// character at a time.
+static bool walkDocument (const juce::String& text, juce::MemoryOutputStream* tags)
 {
     if (text.length() > maximumDocumentBytes)
         return false;
@@ -403,17 +406,29 @@ bool hasKorvanDocumentShape (const juce::String& text)
         if (rest[1] == '!' || rest[1] == '?')
             return false;
 
+        const auto tagStart = rest;
+        const auto copyTag = [tags, &tagStart, &rest]
+        {
+            if (tags != nullptr)
+                tags->write (tagStart.getAddress(), (size_t) (rest.getAddress() - tagStart.getAddress()));
+        };
+
         if (rest[1] == '/')
         {
             if (depth == 0 || ! skipPast (rest, ">"))
                 return false;
+            copyTag();
             if (--depth == 0)
                 return true;
             continue;
         }
 
         ++rest;
-        switch (readTag (rest, budget))
+        const auto tag = readTag (rest, budget);
+        if (tag != Tag::malformed)
+            copyTag();
+
+        switch (tag)
         {
             case Tag::malformed:
                 return false;
@@ -431,13 +446,27 @@ bool hasKorvanDocumentShape (const juce::String& text)
     }
 }
 
+bool hasKorvanDocumentShape (const juce::String& text)
+{
+    return walkDocument (text, nullptr);
+}
+
+juce::String tagsOfDocument (const juce::String& text)
+{
+    juce::MemoryOutputStream tags;
+    if (! walkDocument (text, &tags))
+        return {};
+    return tags.toUTF8();
+}
+
 std::unique_ptr<juce::XmlElement> parseDocument (const juce::String& text)
 {
-    if (! hasKorvanDocumentShape (text))
+    const auto tags = tagsOfDocument (text);
+    if (tags.isEmpty())
         return {};
 
     // Parsed from the text, not a file, so nothing else can be read in.
-    return juce::parseXML (text);
+    return juce::parseXML (tags);
 }
 
 juce::ValueTree cleanTree (const juce::XmlElement& document, const juce::Identifier& stateType, const IsParameterId& isParameterId)

@@ -71,7 +71,12 @@ constexpr int maximumElementDepth = 2;
 // text.
 bool hasKorvanDocumentShape (const juce::String& text);
 
-// JUCE's parseXML on text of Korvan's shape; null for anything refused or not parsed.
+// The document's tags as they stand, the root's last; empty for text not of Korvan's shape.
+// What lies between the tags only ever becomes text elements, which a tree has no place for.
+juce::String tagsOfDocument (const juce::String& text);
+
+// JUCE's parseXML on the tags of text of Korvan's shape; null for anything refused or not
+// parsed.
 std::unique_ptr<juce::XmlElement> parseDocument (const juce::String& text);
 
 // Whether a PARAM id names one of the parameters.

@@ -181,3 +181,14 @@ TEST (UntrustedState, TheTreeHoldsOnlyTheNameTheFlagAndOneValuePerParameter)
                "<PARAM id=\"attack\"/>"
                "</parameters>");
 }
+
+// JUCE's reader takes text between elements a character at a time, only to make text elements a
+// tree drops: it is given the tags alone, each as it stands.
+TEST (UntrustedState, TheReaderIsGivenTheTagsAlone)
+{
+    EXPECT_EQ (tagsOfDocument ("<?xml version=\"1.0\"?>\r\n<!-- c -->\r\n<Parameters a=\"&amp; <x>\" b='1'>\r\n  text &lt; more<!-- <PARAM/> -->"
+                               "<![CDATA[<PARAM id=\"x\"/>]]>\r\n  <PARAM id=\"gain\" value=\"1\"></PARAM >\r\n</Parameters>  <after/>"),
+               "<Parameters a=\"&amp; <x>\" b='1'><PARAM id=\"gain\" value=\"1\"></PARAM ></Parameters>");
+    EXPECT_EQ (tagsOfDocument ("  <Parameters/>"), "<Parameters/>");
+    EXPECT_EQ (tagsOfDocument ("<Parameters><?pi?></Parameters>"), "");
+}
