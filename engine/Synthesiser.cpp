@@ -53,6 +53,17 @@ void Synthesiser::noteOff (int midiChannel, int midiNoteNumber, float velocity, 
     juce::Synthesiser::noteOff (midiChannel, midiNoteNumber, velocity, allowTailOff);
 }
 
+void Synthesiser::allNotesOff (int midiChannel, bool allowTailOff)
+{
+    const juce::ScopedLock sl (lock);
+
+    juce::Synthesiser::allNotesOff (midiChannel, allowTailOff);
+
+    for (auto* voice : voices)
+        if (midiChannel <= 0 || voice->isPlayingChannel (midiChannel))
+            voice->setSustainPedalDown (false);
+}
+
 void Synthesiser::setCurrentPlaybackSampleRate (double newRate)
 {
     juce::Synthesiser::setCurrentPlaybackSampleRate (newRate);

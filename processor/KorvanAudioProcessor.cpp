@@ -4,6 +4,7 @@
 #include "processor/ParameterLayout.h"
 #include "processor/PresetCategories.h"
 #include "processor/SettingsFiles.h"
+#include "processor/StandaloneLogger.h"
 #include "processor/TerminationSignals.h"
 #include "ui/editor/KorvanAudioProcessorEditor.h"
 
@@ -76,6 +77,7 @@ KorvanAudioProcessor::KorvanAudioProcessor()
         // The wrapper has read its settings already; what matters is that its saves succeed.
         SettingsFiles::clearWayFor (SettingsFiles::standaloneSettingsFile());
         quitOnTerminationSignals();
+        StandaloneLogger::installForTheApp();
     }
 }
 
@@ -249,6 +251,7 @@ void KorvanAudioProcessor::handOverGlobalParameters (MSynthSound& sound) noexcep
 void KorvanAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midiMessages)
 {
     juce::ScopedNoDenormals noDenormals;
+    StandaloneLogger::markAudioThread();
 
     if (resetRequested.exchange (false))
         hardReset();

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 namespace tarn
 {
@@ -54,6 +55,21 @@ namespace
         return digits >= 10;
     }
 
+    // Text as number writers write it: short, and nothing a save must escape. Other text is
+    // kept as the number the parameter reads from it, so a saved state never holds more than
+    // the sound (a value of a thousand accented letters would be saved as a thousand references).
+    bool isPlainValueText (const juce::String& text)
+    {
+        constexpr int longestPlainValue = 64;
+        int length = 0;
+        for (auto character = text.getCharPointer(); ! character.isEmpty(); ++character)
+        {
+            const auto c = *character;
+            if (++length > longestPlainValue || c < 0x20 || c > 0x7e || c == '&' || c == '<' || c == '>' || c == '"' || c == '\'')
+                return false;
+        }
+        return true;
+    }
 } // namespace
 
 PresetManager::PresetManager (juce::AudioProcessorValueTreeState& stateToManage)
@@ -108,7 +124,7 @@ void PresetManager::loadPreset (const juce::String& presetName)
     const auto text = juce::String::createStringFromData (data, size);
     // The embedded files take the same path as any other, so they can never hold what a file
     // from outside may not.
-    if (replaceState (untrusted::stateFromText (text, apvts.state.getType()), presetName))
+    if (replaceState (stateFromText (text), presetName))
         setDirty (false);
 }
 
@@ -195,47 +211,113 @@ juce::File PresetManager::presetFileFor (const juce::File& chosen) const
                                                      : chosen.getSiblingFile (chosen.getFileName() + presetExtension);
 }
 
-void PresetManager::savePresetToFile (const juce::File& file)
+juce::Result PresetManager::savePresetToFile (const juce::File& file)
 {
     if (file == juce::File())
-        return;
+        return juce::Result::ok();
 
     const auto target = presetFileFor (file);
     const auto name = target.getFileNameWithoutExtension();
+    const auto folder = target.getParentDirectory();
+    const auto failed = [&target] (const juce::String& why)
+    { return juce::Result::fail ("Could not save \"" + target.getFullPathName() + "\": " + why); };
+
+    if (! folder.isDirectory())
+        return failed ("the folder \"" + folder.getFullPathName() + "\" does not exist.");
+    if (target.isDirectory())
+        return failed ("a folder of that name is in the way.");
 
     // The name goes into a copy first, so a failed write leaves the live state as it was.
     auto state = apvts.copyState();
     state.setProperty (presetNameProperty, name, nullptr);
     const auto xml = state.createXml();
-    if (xml == nullptr || ! xml->writeTo (target))
-        return;
+    if (xml == nullptr)
+        return failed ("the sound could not be written out.");
+
+    // As XmlElement::writeTo writes a file (a temporary file that then replaces the target),
+    // keeping the system's reason when it fails.
+    juce::TemporaryFile temporary (target);
+    {
+        juce::FileOutputStream out (temporary.getFile());
+        if (out.openedOk())
+        {
+            xml->writeTo (out);
+            out.flush();
+        }
+
+        if (const auto status = out.getStatus(); status.failed())
+        {
+            const auto reason = status.getErrorMessage();
+            if (! folder.hasWriteAccess() || reason.containsIgnoreCase ("permission") || reason.containsIgnoreCase ("read-only"))
+                return failed ("the folder \"" + folder.getFullPathName() + "\" cannot be written to (" + reason + ").");
+            return failed ("the file could not be written (" + reason + ").");
+        }
+    }
+    if (! temporary.overwriteTargetFileWithTemporary())
+        return failed ("the file could not be replaced.");
 
     apvts.state.setProperty (presetNameProperty, name, nullptr);
     currentPresetName = name;
     setDirty (false);
     if (onPresetChanged)
         onPresetChanged();
+    return juce::Result::ok();
 }
 
-void PresetManager::loadPresetFromFile (const juce::File& file)
+juce::Result PresetManager::loadPresetFromFile (const juce::File& file)
 {
-    if (! file.existsAsFile())
-        return;
+    if (file == juce::File())
+        return juce::Result::ok();
 
-    if (replaceState (untrusted::stateFromText (untrusted::textOfFile (file), apvts.state.getType()),
-                      file.getFileNameWithoutExtension()))
-        setDirty (false);
+    const auto failed = [&file] (const juce::String& why)
+    { return juce::Result::fail ("Could not load \"" + file.getFullPathName() + "\": " + why); };
+
+    using Problem = untrusted::FileProblem;
+    const auto read = untrusted::readFile (file);
+    switch (read.problem)
+    {
+        case Problem::none:
+            break;
+        case Problem::missing:
+            return failed ("the file does not exist.");
+        case Problem::folder:
+            return failed ("it is a folder, not a preset file.");
+        case Problem::notRegularFile:
+            return failed ("it is not an ordinary file.");
+        case Problem::tooLarge:
+            return failed ("the file is far too large to be a Korvan preset.");
+        case Problem::unreadable:
+            return failed ("the file cannot be read (" + juce::String (std::strerror (read.error)) + ").");
+    }
+
+    if (! replaceState (stateFromText (read.text), file.getFileNameWithoutExtension()))
+        return failed ("it is not a Korvan preset.");
+
+    setDirty (false);
+    return juce::Result::ok();
 }
 
 bool PresetManager::restoreState (const juce::XmlElement& xml)
 {
-    return replaceState (untrusted::cleanTree (xml, apvts.state.getType()), std::nullopt);
+    return replaceState (untrusted::cleanTree (xml, apvts.state.getType(), [this] (const juce::String& id)
+                                               { return isParameterId (id); }),
+                         std::nullopt);
 }
 
 bool PresetManager::restoreStateFromBlock (const void* data, int sizeInBytes)
 {
-    return replaceState (untrusted::stateFromText (untrusted::textOfStateBlock (data, sizeInBytes), apvts.state.getType()),
-                         std::nullopt);
+    return replaceState (stateFromText (untrusted::textOfStateBlock (data, sizeInBytes)), std::nullopt);
+}
+
+bool PresetManager::isParameterId (const juce::String& id) const
+{
+    return apvts.getParameter (id) != nullptr;
+}
+
+juce::ValueTree PresetManager::stateFromText (const juce::String& text) const
+{
+    return untrusted::stateFromText (text, apvts.state.getType(), [this] (const juce::String& id)
+                                     { return isParameterId (id); });
 }
 
 bool PresetManager::replaceState (juce::ValueTree newState, const std::optional<juce::String>& presetName)
@@ -266,9 +348,11 @@ void PresetManager::prepareReplacement (juce::ValueTree& newState) const
         if (parameter == nullptr || ! child.hasProperty (valueProperty))
             continue;
 
-        const auto& value = child.getProperty (valueProperty);
+        const auto value = child.getProperty (valueProperty);
         if ((value.isString() && hasOverlongExponent (value.toString())) || ! std::isfinite ((float) value))
             child.setProperty (valueProperty, parameter->convertFrom0to1 (parameter->getDefaultValue()), nullptr);
+        else if (value.isString() && ! isPlainValueText (value.toString()))
+            child.setProperty (valueProperty, (double) (float) value, nullptr);
     }
 
     // The parameter state would reset a parameter the tree lacks to its default; it keeps

@@ -26,13 +26,17 @@ public:
     void loadPreviousPreset();
     juce::StringArray getPresetsForCategory (const juce::String& category) const;
 
-    void savePresetToFile (const juce::File& file);
+    // Fails, changing nothing, with a message for the musician that names the file and says
+    // what went wrong; the empty file (a cancelled dialog) does nothing and succeeds.
+    juce::Result savePresetToFile (const juce::File& file);
 
     // The file that saving to a chosen file writes: the chosen one when it has the preset
     // extension, else one whose name is the chosen name with the extension added.
     juce::File presetFileFor (const juce::File& chosen) const;
 
-    void loadPresetFromFile (const juce::File& file);
+    // The same for loading: a file that is missing, not a regular file, too large, unreadable
+    // or not a Korvan preset changes nothing and fails with such a message.
+    juce::Result loadPresetFromFile (const juce::File& file);
 
     // Replaces the parameter state with a tree made from xml, name and flag included, when
     // its root is a parameter state (tag compared ignoring case). For restoring a saved state.
@@ -79,6 +83,8 @@ public:
     static inline const juce::Identifier isDirtyProperty { "isDirty" };
 
 private:
+    bool isParameterId (const juce::String& id) const;
+    juce::ValueTree stateFromText (const juce::String& text) const;
     bool replaceState (juce::ValueTree cleanState, const std::optional<juce::String>& presetName);
     void prepareReplacement (juce::ValueTree& newState) const;
     void stepToCategory (int direction);

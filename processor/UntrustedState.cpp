@@ -1,8 +1,11 @@
 #include "processor/UntrustedState.h"
 
+#include <cerrno>
 #include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <set>
-#include <utility>
+#include <unistd.h>
 #include <vector>
 
 namespace tarn::untrusted
@@ -31,18 +34,44 @@ namespace
         return juce::CharacterFunctions::isLetterOrDigit (c) || c == '_' || c == '-' || c == ':' || c == '.';
     }
 
-    void skipName (Pointer& text)
+    // As JUCE's isWhitespace, without a library call for every plain character.
+    bool isSpace (juce::juce_wchar c)
     {
-        while (isNameCharacter (*text))
-            ++text;
+        if (c < 0x80)
+            return c == ' ' || (c >= '\t' && c <= '\r');
+        return juce::CharacterFunctions::isWhitespace (c);
+    }
+
+    // What a document has used up of its limits so far.
+    struct Budget
+    {
+        int attributes = 0;
+        int nodes = 0;
+        int references = 0;
+
+        bool takeAttribute() { return ++attributes <= maximumAttributes; }
+        bool takeNode() { return ++nodes <= maximumNodes; }
+        bool takeReference() { return ++references <= maximumReferences; }
+    };
+
+    bool skipName (Pointer& text)
+    {
+        int length = 0;
+        for (; isNameCharacter (*text); ++text)
+            if (++length > maximumNameCharacters)
+                return false;
+        return true;
     }
 
     // From '&': one of the five named entities or a character reference of at most as many
     // digits as JUCE's reader takes, ended by ';'. Anything else is refused: without a
     // document type JUCE skips an unknown name up to the next ';' wherever it is, which
     // would make it read the text differently from this check.
-    bool skipReference (Pointer& text)
+    bool skipReference (Pointer& text, Budget& budget)
     {
+        if (! budget.takeReference())
+            return false;
+
         ++text;
         for (const auto* named : { "amp;", "quot;", "apos;", "lt;", "gt;" })
         {
@@ -72,12 +101,15 @@ namespace
         return true;
     }
 
-    bool skipQuoted (Pointer& text)
+    bool skipQuoted (Pointer& text, Budget& budget)
     {
         const auto quote = *text;
         ++text;
-        for (;;)
+        for (int length = 0;; ++length)
         {
+            if (length > maximumAttributeCharacters)
+                return false;
+
             const auto c = *text;
             if (c == 0)
                 return false;
@@ -88,7 +120,7 @@ namespace
             }
             if (c == '&')
             {
-                if (! skipReference (text))
+                if (! skipReference (text, budget))
                     return false;
                 continue;
             }
@@ -104,13 +136,12 @@ namespace
     };
 
     // From the character after '<': a name, quoted attributes, then '>' or "/>".
-    Tag readTag (Pointer& text)
+    Tag readTag (Pointer& text, Budget& budget)
     {
-        if (! isNameCharacter (*text))
+        if (! isNameCharacter (*text) || ! skipName (text))
             return Tag::malformed;
-        skipName (text);
 
-        for (;;)
+        for (int attributes = 0;; ++attributes)
         {
             text.incrementToEndOfWhitespace();
             if (*text == '>')
@@ -123,55 +154,32 @@ namespace
                 text += 2;
                 return Tag::empty;
             }
-            if (! isNameCharacter (*text))
+            if (attributes == maximumAttributesPerElement || ! isNameCharacter (*text) || ! skipName (text) || ! budget.takeAttribute())
                 return Tag::malformed;
 
-            skipName (text);
             text.incrementToEndOfWhitespace();
             if (*text != '=')
                 return Tag::malformed;
             ++text;
             text.incrementToEndOfWhitespace();
-            if ((*text != '"' && *text != '\'') || ! skipQuoted (text))
+            if ((*text != '"' && *text != '\'') || ! skipQuoted (text, budget))
                 return Tag::malformed;
         }
     }
 
-    bool hasTextElements (const juce::XmlElement& xml)
+    const juce::Identifier parameterType { "PARAM" };
+    const juce::Identifier idName { "id" };
+    const juce::Identifier valueName { "value" };
+    const juce::Identifier presetNameName { "presetName" };
+    const juce::Identifier isDirtyName { "isDirty" };
+
+    // The value of an element's first attribute of that name, as the tree would read it.
+    const juce::String* firstAttribute (const juce::XmlElement& element, const juce::Identifier& name)
     {
-        for (auto* child : xml.getChildIterator())
-            if (child->isTextElement() || hasTextElements (*child))
-                return true;
-        return false;
-    }
-
-    void dropTextElements (juce::XmlElement& xml)
-    {
-        xml.deleteAllTextElements();
-        for (auto* child : xml.getChildIterator())
-            dropTextElements (*child);
-    }
-
-    void dropRepeatedProperties (juce::ValueTree tree)
-    {
-        std::set<juce::String> names;
-        std::vector<std::pair<juce::Identifier, juce::var>> firsts;
-        for (int i = 0; i < tree.getNumProperties(); ++i)
-        {
-            const auto name = tree.getPropertyName (i);
-            if (names.insert (name.toString()).second)
-                firsts.emplace_back (name, tree.getProperty (name));
-        }
-
-        if ((int) firsts.size() < tree.getNumProperties())
-        {
-            tree.removeAllProperties (nullptr);
-            for (const auto& [name, value] : firsts)
-                tree.setProperty (name, value, nullptr);
-        }
-
-        for (auto child : tree)
-            dropRepeatedProperties (child);
+        for (int i = 0, count = element.getNumAttributes(); i < count; ++i)
+            if (element.getAttributeName (i) == name.toString())
+                return &element.getAttributeValue (i);
+        return nullptr;
     }
 } // namespace
 
@@ -213,76 +221,170 @@ juce::String textOfStateBlock (const void* data, int sizeInBytes)
 
     const auto* text = static_cast<const char*> (data) + headerSize;
     const auto textSize = juce::jmin (sizeInBytes - headerSize, length);
-    if (! isShortestFormUtf8 (text, textSize))
+
+    // JUCE's text ends at the first zero byte: only that much counts against the limit.
+    const auto* end = static_cast<const char*> (std::memchr (text, 0, (size_t) textSize));
+    const auto usedSize = end != nullptr ? (int) (end - text) : textSize;
+    if (usedSize > maximumDocumentBytes || ! isShortestFormUtf8 (text, usedSize))
         return {};
 
-    return juce::String::fromUTF8 (text, textSize);
+    return juce::String::fromUTF8 (text, usedSize);
+}
+
+namespace
+{
+    juce::String textOfBytes (const char* data, int size)
+    {
+        if (size < 2 || juce::CharPointer_UTF16::isByteOrderMarkBigEndian (data)
+            || juce::CharPointer_UTF16::isByteOrderMarkLittleEndian (data))
+            return juce::String::createStringFromData (data, size);
+
+        if (size >= 3 && juce::CharPointer_UTF8::isByteOrderMark (data))
+        {
+            data += 3;
+            size -= 3;
+        }
+
+        if (isShortestFormUtf8 (data, size))
+            return juce::String::fromUTF8 (data, size);
+
+        // Read as Windows-1252, as JUCE reads a file that is not UTF-8. Built in one buffer:
+        // appending to a juce::String one character at a time reallocates it each time, which a
+        // few hundred kilobytes turn into minutes and gigabytes.
+        std::vector<juce::juce_wchar> characters;
+        characters.reserve ((size_t) size + 1);
+        for (int i = 0; i < size && data[i] != 0; ++i)
+            characters.push_back (juce::CharacterFunctions::getUnicodeCharFromWindows1252Codepage ((juce::uint8) data[i]));
+        characters.push_back (0);
+        return juce::String (juce::CharPointer_UTF32 (characters.data()));
+    }
+
+    FileProblem problemOf (const struct stat& status)
+    {
+        if (S_ISDIR (status.st_mode))
+            return FileProblem::folder;
+        if (! S_ISREG (status.st_mode))
+            return FileProblem::notRegularFile;
+        if (status.st_size > maximumDocumentBytes)
+            return FileProblem::tooLarge;
+        return FileProblem::none;
+    }
+} // namespace
+
+FileText readFile (const juce::File& file)
+{
+    const auto path = file.getFullPathName();
+    if (path.isEmpty())
+        return { {}, FileProblem::missing, ENOENT };
+
+    // `existsAsFile` is true for pipes and devices, and opening a pipe waits for a writer:
+    // the kind is checked before opening, opened without waiting, and checked again on what
+    // was opened, in case the path changed in between.
+    struct stat status
+    {
+    };
+    if (::stat (path.toRawUTF8(), &status) != 0)
+        return { {}, errno == ENOENT || errno == ENOTDIR ? FileProblem::missing : FileProblem::unreadable, errno };
+    if (const auto problem = problemOf (status); problem != FileProblem::none)
+        return { {}, problem, 0 };
+
+    const int descriptor = ::open (path.toRawUTF8(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (descriptor < 0)
+        return { {}, FileProblem::unreadable, errno };
+    const auto closeDescriptor = juce::ScopeGuard { [descriptor]
+                                                    { ::close (descriptor); } };
+
+    if (::fstat (descriptor, &status) != 0)
+        return { {}, FileProblem::unreadable, errno };
+    if (const auto problem = problemOf (status); problem != FileProblem::none)
+        return { {}, problem, 0 };
+
+    // One byte more than allowed is read, to see a file that grew since.
+    std::vector<char> bytes ((size_t) status.st_size + 1);
+    size_t used = 0;
+    for (;;)
+    {
+        if (used == bytes.size())
+        {
+            if (used > (size_t) maximumDocumentBytes)
+                return { {}, FileProblem::tooLarge, 0 };
+            bytes.resize (juce::jmin (bytes.size() * 2, (size_t) maximumDocumentBytes + 1));
+        }
+
+        const auto got = ::read (descriptor, bytes.data() + used, bytes.size() - used);
+        if (got == 0)
+            break;
+        if (got < 0)
+        {
+            if (errno == EINTR)
+                continue;
+            return { {}, FileProblem::unreadable, errno };
+        }
+        used += (size_t) got;
+    }
+
+    if (used > (size_t) maximumDocumentBytes)
+        return { {}, FileProblem::tooLarge, 0 };
+
+    return { textOfBytes (bytes.data(), (int) used), FileProblem::none, 0 };
 }
 
 juce::String textOfFile (const juce::File& file)
 {
-    juce::MemoryBlock bytes;
-    if (! file.existsAsFile() || ! file.loadFileAsData (bytes))
-        return {};
-
-    const auto* data = static_cast<const char*> (bytes.getData());
-    auto size = (int) bytes.getSize();
-    if (size < 2 || juce::CharPointer_UTF16::isByteOrderMarkBigEndian (data)
-        || juce::CharPointer_UTF16::isByteOrderMarkLittleEndian (data))
-        return juce::String::createStringFromData (data, size);
-
-    if (size >= 3 && juce::CharPointer_UTF8::isByteOrderMark (data))
-    {
-        data += 3;
-        size -= 3;
-    }
-
-    if (isShortestFormUtf8 (data, size))
-        return juce::String::fromUTF8 (data, size);
-
-    // Read as Windows-1252, as JUCE reads a file that is not UTF-8. Built in one buffer: appending
-    // to a juce::String one character at a time reallocates it each time, which a few hundred
-    // kilobytes turn into minutes and gigabytes.
-    std::vector<juce::juce_wchar> characters;
-    characters.reserve ((size_t) size + 1);
-    for (int i = 0; i < size && data[i] != 0; ++i)
-        characters.push_back (juce::CharacterFunctions::getUnicodeCharFromWindows1252Codepage ((juce::uint8) data[i]));
-    characters.push_back (0);
-    return juce::String (juce::CharPointer_UTF32 (characters.data()));
+    return readFile (file).text;
 }
 
 // JUCE 7.0.5's reader recurses for every nested element and every entity a document type
 // defines, so a self-referring entity or tens of thousands of nested elements overflow the
 // stack; a processing instruction inside an element followed by text (`<a><?x?>y</a>`)
 // makes it loop for ever. This walk follows the reader's own reading of the text, without
-// recursion, and stops at the end of the root element as the reader does.
-bool hasKorvanDocumentShape (const juce::String& text)
+// recursion, and stops at the end of the root element as the reader does. When given a stream,
+// it writes the document's tags into it as they stand and leaves out the rest (the declaration,
+// comments, CDATA, text), which the reader would only turn into text elements a tree drops, a
+// character at a time.
+static bool walkDocument (const juce::String& text, juce::MemoryOutputStream* tags)
 {
+    if (text.length() > maximumDocumentBytes)
+        return false;
+
     auto rest = text.getCharPointer().findEndOfWhitespace();
     if (startsWith (rest, "<?") && ! skipPast (rest, "?>"))
         return false;
 
+    Budget budget;
     int depth = 0;
+    bool inText = false; // inside a run of text that the reader keeps as one text element
     for (;;)
     {
         const auto c = *rest;
         if (c == 0)
             return false;
 
-        if (c == '&')
-        {
-            if (depth == 0 || ! skipReference (rest))
-                return false;
-            continue;
-        }
-
         if (c != '<')
         {
-            if (depth == 0 && ! juce::CharacterFunctions::isWhitespace (c))
+            const auto space = isSpace (c);
+            if (depth == 0 && ! space)
                 return false;
+            if (! space && ! inText)
+            {
+                inText = true;
+                if (! budget.takeNode())
+                    return false;
+            }
+
+            if (c == '&')
+            {
+                if (! skipReference (rest, budget))
+                    return false;
+                continue;
+            }
             ++rest;
             continue;
         }
+
+        inText = false;
+        if (rest[1] != '/' && ! budget.takeNode())
+            return false;
 
         if (startsWith (rest, "<!--"))
         {
@@ -304,17 +406,29 @@ bool hasKorvanDocumentShape (const juce::String& text)
         if (rest[1] == '!' || rest[1] == '?')
             return false;
 
+        const auto tagStart = rest;
+        const auto copyTag = [tags, &tagStart, &rest]
+        {
+            if (tags != nullptr)
+                tags->write (tagStart.getAddress(), (size_t) (rest.getAddress() - tagStart.getAddress()));
+        };
+
         if (rest[1] == '/')
         {
             if (depth == 0 || ! skipPast (rest, ">"))
                 return false;
+            copyTag();
             if (--depth == 0)
                 return true;
             continue;
         }
 
         ++rest;
-        switch (readTag (rest))
+        const auto tag = readTag (rest, budget);
+        if (tag != Tag::malformed)
+            copyTag();
+
+        switch (tag)
         {
             case Tag::malformed:
                 return false;
@@ -332,39 +446,72 @@ bool hasKorvanDocumentShape (const juce::String& text)
     }
 }
 
+bool hasKorvanDocumentShape (const juce::String& text)
+{
+    return walkDocument (text, nullptr);
+}
+
+juce::String tagsOfDocument (const juce::String& text)
+{
+    juce::MemoryOutputStream tags;
+    if (! walkDocument (text, &tags))
+        return {};
+    return tags.toUTF8();
+}
+
 std::unique_ptr<juce::XmlElement> parseDocument (const juce::String& text)
 {
-    if (! hasKorvanDocumentShape (text))
+    const auto tags = tagsOfDocument (text);
+    if (tags.isEmpty())
         return {};
 
     // Parsed from the text, not a file, so nothing else can be read in.
-    return juce::parseXML (text);
+    return juce::parseXML (tags);
 }
 
-juce::ValueTree cleanTree (const juce::XmlElement& document, const juce::Identifier& stateType)
+juce::ValueTree cleanTree (const juce::XmlElement& document, const juce::Identifier& stateType, const IsParameterId& isParameterId)
 {
     if (! document.getTagName().equalsIgnoreCase (stateType.toString()))
         return {};
 
-    // A tree has no place for text between elements: JUCE drops it, but asserts.
-    auto tree = [&document]
+    // The root keeps the document's own spelling of its tag, and its two properties in the
+    // document's order.
+    juce::ValueTree tree (document.getTagName());
+    for (int i = 0, count = document.getNumAttributes(); i < count; ++i)
     {
-        if (! hasTextElements (document))
-            return juce::ValueTree::fromXml (document);
+        const juce::Identifier name (document.getAttributeName (i));
+        if (tree.hasProperty (name))
+            continue;
+        if (name == presetNameName)
+            tree.setProperty (name, document.getAttributeValue (i), nullptr);
+        else if (name == isDirtyName)
+            tree.setProperty (name, (bool) juce::var (document.getAttributeValue (i)), nullptr);
+    }
 
-        juce::XmlElement withoutText (document);
-        dropTextElements (withoutText);
-        return juce::ValueTree::fromXml (withoutText);
-    }();
+    std::set<juce::String> taken;
+    for (const auto* element : document.getChildIterator())
+    {
+        if (element->isTextElement())
+            continue;
 
-    dropRepeatedProperties (tree);
+        const auto* id = firstAttribute (*element, idName);
+        if (id == nullptr || ! isParameterId (*id) || ! taken.insert (*id).second)
+            continue;
+
+        juce::ValueTree child (parameterType);
+        child.setProperty (idName, *id, nullptr);
+        if (const auto* value = firstAttribute (*element, valueName))
+            child.setProperty (valueName, *value, nullptr);
+        tree.appendChild (child, nullptr);
+    }
+
     return tree;
 }
 
-juce::ValueTree stateFromText (const juce::String& text, const juce::Identifier& stateType)
+juce::ValueTree stateFromText (const juce::String& text, const juce::Identifier& stateType, const IsParameterId& isParameterId)
 {
     if (const auto document = parseDocument (text))
-        return cleanTree (*document, stateType);
+        return cleanTree (*document, stateType, isParameterId);
     return {};
 }
 } // namespace tarn::untrusted

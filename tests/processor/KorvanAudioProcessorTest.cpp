@@ -4,6 +4,7 @@
 #include "engine/MSynthVoice.h"
 #include "processor/ParameterLayout.h"
 #include "tests/support/AllocationCounter.h"
+#include "tests/support/ExpectedAssertions.h"
 
 #include <gtest/gtest.h>
 #include <juce_audio_devices/juce_audio_devices.h>
@@ -493,6 +494,18 @@ TEST (KorvanAudioProcessor, ProcessingAllocatesNothingBeyondThePlayersOwnMidiBuf
                 setParameter (p, "mode", block % 120 == 15 ? 1.0f : 0.0f);
             if (block % 70 == 35)
                 setParameter (p, "chorus_type", (float) ((block / 70) % 3));
+            // A key held through the pedal and an All Notes Off, then let go.
+            if (block % 100 == 40)
+            {
+                fromMidiInput (juce::MidiMessage::controllerEvent (1, 64, 127));
+                fromMidiInput (juce::MidiMessage::noteOn (1, 66, 0.8f));
+            }
+            if (block % 100 == 41)
+                fromMidiInput (juce::MidiMessage::allNotesOff (1));
+            if (block % 100 == 42)
+                fromMidiInput (juce::MidiMessage::noteOff (1, 66));
+            if (block % 100 == 43)
+                fromMidiInput (juce::MidiMessage::controllerEvent (1, 64, 0));
             setParameter (p, "reverb_mix", 0.4f);
             setParameter (p, "chorus_mix", 0.6f);
 
@@ -508,4 +521,61 @@ TEST (KorvanAudioProcessor, ProcessingAllocatesNothingBeyondThePlayersOwnMidiBuf
     // pass runs the same blocks without a single allocation.
     ::testing::Test::RecordProperty ("playerMidiBufferGrowths", growthAllocations);
     std::cout << "the player's MIDI buffer grew on the audio thread " << growthAllocations << " time(s)\n";
+}
+
+// JUCE's synthesiser forgets the pedal at an All Notes Off while its voices remember it, and
+// asserted on the next note-off of a key held through it; in the app that assertion allocated
+// and wrote to standard error on the audio thread. Each sequence, in separate blocks or in one,
+// now releases the key with no assertion and no allocation.
+TEST (KorvanAudioProcessor, KeyHeldThroughThePedalAndAllNotesOffReleasesWithoutAssertingOrAllocating)
+{
+    using Message = juce::MidiMessage;
+    struct Case
+    {
+        const char* name;
+        std::vector<std::vector<Message>> blocks;
+        float mode;
+    };
+    const auto pedal = [] (bool down)
+    { return Message::controllerEvent (1, 64, down ? 127 : 0); };
+
+    const Case cases[] = {
+        { "pedal, note on, All Notes Off, note off, a block each",
+          { { pedal (true) }, { Message::noteOn (1, 60, 0.8f) }, { Message::allNotesOff (1) }, { Message::noteOff (1, 60) } },
+          0.0f },
+        { "all in one block", { { pedal (true), Message::noteOn (1, 60, 0.8f), Message::allNotesOff (1), Message::noteOff (1, 60) } }, 0.0f },
+        { "All Sound Off", { { pedal (true), Message::noteOn (1, 60, 0.8f) }, { Message::allSoundOff (1) }, { Message::noteOff (1, 60) } }, 0.0f },
+        { "two keys, pedal up afterwards",
+          { { pedal (true), Message::noteOn (1, 60, 0.8f), Message::noteOn (1, 64, 0.8f) }, { Message::allNotesOff (1) }, { Message::noteOff (1, 64), Message::noteOff (1, 60) }, { pedal (false) } },
+          0.0f },
+        { "monophonic", { { pedal (true), Message::noteOn (1, 60, 0.8f) }, { Message::allNotesOff (1) }, { Message::noteOff (1, 60) } }, 1.0f },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        KorvanAudioProcessor p;
+        prepare (p, 48000.0, 256);
+        setParameter (p, "mode", c.mode);
+        juce::AudioBuffer<float> buffer (2, 256);
+        juce::MidiBuffer midi;
+        midi.ensureSize (1024);
+        renderBlock (p, buffer, midi); // the reset of the fresh processor
+
+        korvan::test::ExpectedAssertions assertions;
+        for (const auto& messages : c.blocks)
+        {
+            midi.clear();
+            for (const auto& message : messages)
+                midi.addEvent (message, 0);
+
+            korvan::test::ScopedAllocationCounter counter;
+            p.processBlock (buffer, midi);
+            EXPECT_EQ (counter.count(), 0u);
+        }
+        EXPECT_EQ (assertions.count(), 0);
+
+        for (int i = 0; i < p.synth.getNumVoices(); ++i)
+            EXPECT_FALSE (p.synth.getVoice (i)->isKeyDown()) << "voice " << i;
+    }
 }

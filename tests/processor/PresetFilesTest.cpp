@@ -1,9 +1,12 @@
 #include "HostileDocuments.h"
+#include "processor/UntrustedState.h"
 #include "tests/support/MessageLoop.h"
 #include "PresetFileTestSupport.h"
 #include "PresetTestProcessor.h"
 
 #include <gtest/gtest.h>
+
+#include <sys/stat.h>
 
 using namespace korvan::test;
 using Events = std::vector<std::string>;
@@ -152,20 +155,33 @@ TEST_F (PresetFiles, FailedSaveChangesNothing)
     const auto busyFolder = files.folder.getChildFile ("Busy.kvprst");
     busyFolder.getChildFile ("inside").createDirectory();
 
-    const juce::File targets[] = {
-        files.folder.getChildFile ("missing folder").getChildFile ("Lost"),
-        busyFolder,
-        juce::File(),
+    struct Target
+    {
+        juce::File file;
+        juce::String message; // empty: nothing to say
     };
+    std::vector<Target> targets {
+        { files.folder.getChildFile ("missing folder").getChildFile ("Lost"),
+          "Could not save \"" + files.folder.getFullPathName() + "/missing folder/Lost.kvprst\": the folder \""
+              + files.folder.getFullPathName() + "/missing folder\" does not exist." },
+        { busyFolder, "Could not save \"" + busyFolder.getFullPathName() + "\": a folder of that name is in the way." },
+        { juce::File(), {} },
+    };
+    // A folder nobody may write into, whoever runs the test.
+    if (juce::File ("/sys").isDirectory())
+        targets.push_back ({ juce::File ("/sys/Lost"), "Could not save \"/sys/Lost.kvprst\": the folder \"/sys\" cannot be written to (Permission denied)." });
 
     processor.set ("gain", -6.0f);
     processor.flush();
     ASSERT_TRUE (manager.dirty);
     CallbackLog log (manager);
 
-    for (const auto& target : targets)
+    for (const auto& [target, message] : targets)
     {
-        manager.savePresetToFile (target);
+        SCOPED_TRACE (target.getFullPathName());
+        const auto result = manager.savePresetToFile (target);
+        EXPECT_EQ (result.getErrorMessage(), message);
+        EXPECT_EQ (result.wasOk(), message.isEmpty());
 
         EXPECT_EQ (manager.currentPresetName, "Initial_Preset") << target.getFullPathName();
         EXPECT_EQ (statePresetName(), "Initial_Preset") << target.getFullPathName();
@@ -286,33 +302,29 @@ TEST_F (PresetFiles, LoadKeepsWhatTheParametersReadAndDropsWhatATreeCannotHold)
 
 // Text that is not UTF-8 reads as Windows-1252, as JUCE reads it; a character written in a
 // longer form than UTF-8 allows counts as not UTF-8, so what loads is what a save writes back.
-TEST_F (PresetFiles, TextThatIsNotUtf8ReadsAsWindows1252AndSavesAsItRead)
+TEST_F (PresetFiles, TextThatIsNotUtf8ReadsAsWindows1252)
 {
     const auto file = files.write ("Latin.kvprst",
                                    "<Parameters presetName=\"x\" isDirty=\"0\" note=\"A\xc0\xb2\">"
                                    "<PARAM id=\"gain\" value=\"-12.0\"/></Parameters>");
     const auto expected = juce::String::fromUTF8 ("A\xc3\x80\xc2\xb2"); // "A", A grave, superscript two
 
-    manager.loadPresetFromFile (file);
-    EXPECT_EQ (processor.apvts.state.getProperty ("note").toString(), expected);
+    EXPECT_TRUE (tarn::untrusted::textOfFile (file).contains ("note=\"" + expected + "\""));
 
-    const auto saved = files.folder.getChildFile ("Saved.kvprst");
-    manager.savePresetToFile (saved);
-    processor.set ("gain", 0.0f);
-    manager.loadPresetFromFile (saved);
-    EXPECT_EQ (processor.apvts.state.getProperty ("note").toString(), expected);
+    ASSERT_TRUE (manager.loadPresetFromFile (file).wasOk());
     EXPECT_FLOAT_EQ (processor.value ("gain"), -12.0f);
+    EXPECT_FALSE (processor.apvts.state.hasProperty ("note")) << "only what Korvan reads is kept";
 }
 
-TEST_F (PresetFiles, LoadThenSaveKeepsEveryElementAndValueTextAndWritesCrLf)
+TEST_F (PresetFiles, LoadThenSaveKeepsEveryValueTextDropsElementsForNoParameterAndWritesCrLf)
 {
     processor.set ("gain", -12.3f);
     processor.set ("attack", 0.123f);
     processor.set ("shape", 1.0f);
-    auto text = stateAsLfText();
-    // An element for no parameter stays where it was.
-    text = replaceAll (text, "  <PARAM id=\"shape\"", "  <PARAM id=\"op_6_vel\" value=\"1.0\"/>\n  <PARAM id=\"shape\"");
-    const auto loaded = files.write ("Imported.kvprst", text);
+    const auto text = stateAsLfText();
+    // An element for no parameter is read past and not written again.
+    const auto loaded = files.write ("Imported.kvprst",
+                                     replaceAll (text, "  <PARAM id=\"shape\"", "  <PARAM id=\"op_6_vel\" value=\"1.0\"/>\n  <PARAM id=\"shape\""));
 
     PresetTestProcessor other { makeSmallLayout() };
     other.presetManager.loadPresetFromFile (loaded);
@@ -321,7 +333,6 @@ TEST_F (PresetFiles, LoadThenSaveKeepsEveryElementAndValueTextAndWritesCrLf)
     auto expected = replaceAll (text, "\n", "\r\n");
     expected = replaceAll (expected, "presetName=\"Initial_Preset\" isDirty=\"1\"", "presetName=\"Resaved\" isDirty=\"0\"");
     EXPECT_EQ (readBytes (files.folder.getChildFile ("Resaved.kvprst")), expected);
-    EXPECT_NE (expected.find ("op_6_vel"), std::string::npos);
 }
 
 TEST_F (PresetFiles, ParametersMissingFromAFileKeepTheirValuesAndAreSavedAfterTheLoadedOnes)
@@ -429,4 +440,117 @@ TEST_F (PresetFiles, LoadReadsNoOtherFileThroughTheDocumentType)
     manager.loadPresetFromFile (file);
 
     EXPECT_NE (processor.apvts.state.getProperty ("note").toString(), "leaked");
+}
+
+// Only a regular file (links followed) within the size limit is read, and nothing is opened in
+// a way that can wait: a pipe would block the load for ever, a device would be read for ever.
+// Each path is refused (or loaded) at once; one that waited would hang until the test's
+// timeout. A refusal changes nothing and says why, naming the path.
+TEST_F (PresetFiles, OnlyRegularFilesWithinTheLimitAreReadAndNothingWaits)
+{
+    using tarn::untrusted::maximumDocumentBytes;
+
+    const auto valid = document ("presetName=\"Valid\" isDirty=\"0\"", "  <PARAM id=\"gain\" value=\"-12.0\"/>\n");
+    const auto paddedTo = [&valid] (std::size_t size)
+    {
+        auto text = valid;
+        text.insert (text.find ("</Parameters>"), size - valid.size(), ' ');
+        return text;
+    };
+
+    const auto fifo = files.folder.getChildFile ("Pipe.kvprst");
+    ASSERT_EQ (::mkfifo (fifo.getFullPathName().toRawUTF8(), 0600), 0);
+    const auto linkTo = [this] (const juce::String& name, const juce::File& target)
+    {
+        const auto link = files.folder.getChildFile (name);
+        EXPECT_TRUE (target.createSymbolicLink (link, true));
+        return link;
+    };
+    const auto folder = files.folder.getChildFile ("x.kvprst");
+    folder.createDirectory();
+    const auto empty = files.folder.getChildFile ("Empty.kvprst");
+    ASSERT_TRUE (empty.create()); // writing no bytes would delete it
+
+    struct Case
+    {
+        juce::File file;
+        juce::String why; // empty: it loads
+    };
+    const Case cases[] = {
+        { juce::File ("/dev/zero"), "it is not an ordinary file." },
+        { linkTo ("Zero.kvprst", juce::File ("/dev/zero")), "it is not an ordinary file." },
+        { fifo, "it is not an ordinary file." },
+        { linkTo ("Link to pipe.kvprst", fifo), "it is not an ordinary file." },
+        { files.write ("Over.kvprst", paddedTo ((std::size_t) maximumDocumentBytes + 1)), "the file is far too large to be a Korvan preset." },
+        { files.write ("Padded.kvprst", paddedTo ((std::size_t) maximumDocumentBytes)), {} },
+        { empty, "it is not a Korvan preset." },
+        { folder, "it is a folder, not a preset file." },
+        { files.folder.getChildFile ("Missing.kvprst"), "the file does not exist." },
+        { linkTo ("Dangling.kvprst", files.folder.getChildFile ("Gone.kvprst")), "the file does not exist." },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.file.getFullPathName());
+        processor.set ("gain", -3.0f);
+        processor.flush();
+        const auto xmlBefore = processor.apvts.state.toXmlString();
+        processor.resetRequested = false;
+        CallbackLog log (manager);
+
+        const auto result = manager.loadPresetFromFile (c.file);
+
+        if (c.why.isEmpty())
+        {
+            EXPECT_TRUE (result.wasOk()) << result.getErrorMessage();
+            EXPECT_FLOAT_EQ (processor.value ("gain"), -12.0f);
+            EXPECT_EQ (manager.currentPresetName, c.file.getFileNameWithoutExtension());
+            continue;
+        }
+
+        EXPECT_EQ (result.getErrorMessage(), "Could not load \"" + c.file.getFullPathName() + "\": " + c.why);
+        EXPECT_EQ (processor.apvts.state.toXmlString(), xmlBefore);
+        EXPECT_FLOAT_EQ (processor.value ("gain"), -3.0f);
+        EXPECT_TRUE (log.events.empty());
+        EXPECT_FALSE (processor.resetRequested);
+    }
+}
+
+TEST_F (PresetFiles, AFileThatCannotBeReadSaysSo)
+{
+    // Its size says nothing and reading it fails, even for the system's administrator.
+    const juce::File unreadable ("/proc/self/mem");
+    if (! unreadable.existsAsFile())
+        GTEST_SKIP() << "no /proc here";
+
+    const auto result = manager.loadPresetFromFile (unreadable);
+
+    EXPECT_TRUE (result.getErrorMessage().startsWith ("Could not load \"/proc/self/mem\": the file cannot be read (")) << result.getErrorMessage();
+    EXPECT_EQ (manager.currentPresetName, "Initial_Preset");
+}
+
+// A file can carry any amount of what Korvan does not read; none of it reaches the state, so
+// the saved state and every later save stay the size of the sound.
+TEST_F (PresetFiles, WhatAFileBringsBeyondTheSoundIsNeverSavedAgain)
+{
+    juce::MemoryBlock fresh;
+    processor.getStateInformation (fresh);
+
+    std::string extras;
+    for (int i = 0; i < 500; ++i)
+        extras += "  <PARAM id=\"unknown_" + std::to_string (i) + "\" value=\"" + std::string (900, 'x') + "\"/>\n";
+    const auto file = files.write ("Bulky.kvprst",
+                                   document ("presetName=\"Bulky\" isDirty=\"0\" note=\"" + std::string (1000, 'n') + "\"",
+                                             extras + "  <PARAM id=\"gain\" value=\"-12.0\" comment=\"" + std::string (1000, 'c') + "\"/>\n"));
+    ASSERT_GT (file.getSize(), 400000);
+
+    ASSERT_TRUE (manager.loadPresetFromFile (file).wasOk());
+    EXPECT_FLOAT_EQ (processor.value ("gain"), -12.0f);
+
+    juce::MemoryBlock saved;
+    processor.getStateInformation (saved);
+    EXPECT_LT (saved.getSize(), fresh.getSize() + 64) << "the name \"Bulky\" and the value are all that changed";
+
+    manager.savePresetToFile (files.folder.getChildFile ("Resaved"));
+    EXPECT_LT (files.folder.getChildFile ("Resaved.kvprst").getSize(), 1000);
 }

@@ -392,12 +392,47 @@ TEST_F (PresetManagerBehaviour, EveryFactoryPresetLoadsUnchangedAndSavesBackWith
         ASSERT_NE (rootEnd, std::string::npos) << name;
         auto expected = factoryText.substr (0, rootStart) + "<Parameters presetName=\"Resaved\" isDirty=\"0\"" + factoryText.substr (rootEnd);
         expected = replaceAll (expected, "\n", "\r\n");
+        // The element for a parameter operator 6 does not have is not kept.
+        expected = replaceAll (expected, "  <PARAM id=\"op_6_vel\" value=\"1.0\"/>\r\n", "");
 
         EXPECT_EQ (readBytes (files.folder.getChildFile ("Resaved.kvprst")), expected) << name;
         withExtraElement += factoryText.find ("id=\"op_6_vel\"") != std::string::npos ? 1 : 0;
     }
 
     EXPECT_EQ (withExtraElement, 13);
+}
+
+// A state an earlier Korvan saved kept the whole tree of the preset it came from, elements for
+// no parameter included. Restored now, every parameter, the name and the flag come out as
+// JUCE's own restore of that tree gives them.
+TEST_F (PresetManagerBehaviour, StatesSavedByEarlierVersionsRestoreAsJuceRestoresThem)
+{
+    for (const auto& name : manager.factoryPresets)
+    {
+        SCOPED_TRACE (name);
+        int size = 0;
+        const auto* data = BinaryData::getNamedResource ((name + "_kvprst").toRawUTF8(), size);
+        auto earlier = juce::ValueTree::fromXml (juce::String::createStringFromData (data, size));
+        ASSERT_TRUE (earlier.isValid());
+        earlier.setProperty ("presetName", name, nullptr);
+        earlier.setProperty ("isDirty", name.length() % 2 == 0, nullptr);
+        juce::MemoryBlock block;
+        juce::AudioProcessor::copyXmlToBinary (*earlier.createXml(), block);
+
+        PresetTestProcessor reference;
+        reference.apvts.replaceState (earlier.createCopy());
+
+        processor.presetManager.loadPreset ("Initial_Preset");
+        ASSERT_TRUE (manager.restoreStateFromBlock (block.getData(), (int) block.getSize()));
+
+        for (auto* parameter : processor.getParameters())
+        {
+            const auto id = dynamic_cast<juce::RangedAudioParameter*> (parameter)->paramID;
+            EXPECT_EQ (processor.value (id), reference.value (id)) << id;
+        }
+        EXPECT_EQ (manager.currentPresetName, name);
+        EXPECT_EQ (manager.dirty, name.length() % 2 == 0);
+    }
 }
 
 TEST_F (PresetManagerBehaviour, AFreshStateSavesEveryParameterOnItsOwnLineInIdOrder)

@@ -7,6 +7,11 @@
 using namespace korvan::test;
 using namespace tarn::untrusted;
 
+namespace
+{
+bool isAOrB (const juce::String& id) { return id == "a" || id == "b"; }
+} // namespace
+
 TEST (UntrustedState, AcceptsEveryShapeKorvanWritesAndRefusesTheRest)
 {
     struct Case
@@ -48,7 +53,7 @@ TEST (UntrustedState, AcceptsEveryShapeKorvanWritesAndRefusesTheRest)
         if (c.accepted)
             EXPECT_NE (parseDocument (text), nullptr);
         else
-            EXPECT_FALSE (stateFromText (text, "Parameters").isValid());
+            EXPECT_FALSE (stateFromText (text, "Parameters", isAOrB).isValid());
     }
 }
 
@@ -66,7 +71,124 @@ TEST (UntrustedState, StateWrittenByJuceWithEveryEscapeReadsBackUnchanged)
     const auto text = root.toString();
     ASSERT_TRUE (hasKorvanDocumentShape (text)) << text;
 
-    const auto tree = stateFromText (text, "Parameters");
+    const auto tree = stateFromText (text, "Parameters", isAOrB);
     ASSERT_TRUE (tree.isValid());
     EXPECT_TRUE (tree.isEquivalentTo (juce::ValueTree::fromXml (root)));
+}
+
+namespace
+{
+std::string repeated (const std::string& piece, int times)
+{
+    std::string text;
+    for (int i = 0; i < times; ++i)
+        text += piece;
+    return text;
+}
+
+std::string rootWith (const std::string& attributes, const std::string& inside = {})
+{
+    return "<Parameters" + attributes + ">" + inside + "</Parameters>";
+}
+
+std::string attributes (int count)
+{
+    std::string text;
+    for (int i = 0; i < count; ++i)
+        text += " a" + std::to_string (i) + "=\"1\"";
+    return text;
+}
+} // namespace
+
+// Each limit: a document that reaches it is read, one a step beyond is refused before JUCE's
+// reader sees it.
+TEST (UntrustedState, DocumentsAreReadUpToEachLimitAndRefusedBeyondIt)
+{
+    const std::string name (maximumNameCharacters, 'n');
+    const auto padding = [] (int documentSize)
+    {
+        const auto frame = rootWith ("").size();
+        return rootWith ("", std::string ((std::size_t) documentSize - frame, ' '));
+    };
+
+    struct Case
+    {
+        const char* name;
+        std::string atTheLimit, beyond;
+    };
+    const Case cases[] = {
+        { "document size", padding (maximumDocumentBytes), padding (maximumDocumentBytes + 1) },
+        { "tag name", "<Parameters><" + name + "/></Parameters>", "<Parameters><" + name + "n/></Parameters>" },
+        { "attribute name", rootWith (" " + name + "=\"1\""), rootWith (" " + name + "n=\"1\"") },
+        { "attribute value", rootWith (" v=\"" + std::string ((std::size_t) maximumAttributeCharacters, 'v') + "\""), rootWith (" v=\"" + std::string ((std::size_t) maximumAttributeCharacters + 1, 'v') + "\"") },
+        { "attribute value of references, counted decoded", rootWith (" v=\"" + repeated ("&#233;", maximumAttributeCharacters) + "\""), rootWith (" v=\"" + repeated ("&#233;", maximumAttributeCharacters) + "x\"") },
+        { "attributes of an element", rootWith (attributes (maximumAttributesPerElement)), rootWith (attributes (maximumAttributesPerElement + 1)) },
+        { "attributes", rootWith ("", repeated ("<a" + attributes (maximumAttributesPerElement) + "/>", maximumAttributes / maximumAttributesPerElement)), rootWith ("", repeated ("<a" + attributes (maximumAttributesPerElement) + "/>", maximumAttributes / maximumAttributesPerElement) + "<a b=\"1\"/>") },
+        { "elements", rootWith ("", repeated ("<a/>", maximumNodes - 1)), rootWith ("", repeated ("<a/>", maximumNodes)) },
+        { "comments count as nodes", rootWith ("", repeated ("<!---->", maximumNodes - 1)), rootWith ("", repeated ("<!---->", maximumNodes)) },
+        { "runs of text count as nodes", rootWith ("", "t" + repeated ("<a/>t", (maximumNodes - 2) / 2)), rootWith ("", "t" + repeated ("<a/>t", (maximumNodes - 2) / 2 + 1)) },
+        { "references in text", rootWith ("", repeated ("&amp;", maximumReferences)), rootWith ("", repeated ("&amp;", maximumReferences + 1)) },
+        { "references in attributes",
+          rootWith (repeated (" v=\"" + repeated ("&lt;", maximumAttributeCharacters) + "\"", maximumReferences / maximumAttributeCharacters)),
+          rootWith (repeated (" v=\"" + repeated ("&lt;", maximumAttributeCharacters) + "\"", maximumReferences / maximumAttributeCharacters) + " w=\"&lt;\"") },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        EXPECT_TRUE (hasKorvanDocumentShape (juce::String::fromUTF8 (c.atTheLimit.data(), (int) c.atTheLimit.size())));
+        EXPECT_FALSE (hasKorvanDocumentShape (juce::String::fromUTF8 (c.beyond.data(), (int) c.beyond.size())));
+    }
+}
+
+TEST (UntrustedState, StateBlocksLongerThanTheLimitAreRefusedUnread)
+{
+    for (const auto size : { 16, maximumDocumentBytes, maximumDocumentBytes + 1 })
+    {
+        SCOPED_TRACE (size);
+        auto text = std::string ("<Parameters/>");
+        text.append ((std::size_t) size - text.size(), ' ');
+        juce::MemoryOutputStream block;
+        block.writeInt (0x21324356);
+        block.writeInt ((int) text.size());
+        block.write (text.data(), text.size());
+        block.writeByte (0);
+
+        EXPECT_EQ (textOfStateBlock (block.getData(), (int) block.getDataSize()).isNotEmpty(), size <= maximumDocumentBytes);
+    }
+}
+
+// What a document brings beyond what Korvan reads never reaches the state, so it is never
+// saved again: other root attributes, elements for no parameter, a second element for one
+// parameter, other attributes of an element, text, CDATA.
+TEST (UntrustedState, TheTreeHoldsOnlyTheNameTheFlagAndOneValuePerParameter)
+{
+    const auto document = parseDocument ("<parameters note=\"x\" isDirty=\"1\" presetName=\"Bass\" presetName=\"Other\" big=\"y\">"
+                                         "text<PARAM id=\"gain\" value=\"-6.0\" extra=\"z\"/>"
+                                         "<PARAM id=\"op_6_vel\" value=\"1.0\"/>"
+                                         "<PARAM id=\"gain\" value=\"-30.0\"/>"
+                                         "<Other id=\"level\" value=\"0.5\"><![CDATA[data]]></Other>"
+                                         "<PARAM value=\"2.0\"/><PARAM id=\"attack\"/></parameters>");
+    ASSERT_NE (document, nullptr);
+
+    const auto tree = cleanTree (*document, "Parameters", [] (const juce::String& id)
+                                 { return id == "gain" || id == "level" || id == "attack"; });
+
+    EXPECT_EQ (tree.toXmlString (juce::XmlElement::TextFormat().singleLine().withoutHeader()),
+               "<parameters isDirty=\"1\" presetName=\"Bass\">"
+               "<PARAM id=\"gain\" value=\"-6.0\"/>"
+               "<PARAM id=\"level\" value=\"0.5\"/>"
+               "<PARAM id=\"attack\"/>"
+               "</parameters>");
+}
+
+// JUCE's reader takes text between elements a character at a time, only to make text elements a
+// tree drops: it is given the tags alone, each as it stands.
+TEST (UntrustedState, TheReaderIsGivenTheTagsAlone)
+{
+    EXPECT_EQ (tagsOfDocument ("<?xml version=\"1.0\"?>\r\n<!-- c -->\r\n<Parameters a=\"&amp; <x>\" b='1'>\r\n  text &lt; more<!-- <PARAM/> -->"
+                               "<![CDATA[<PARAM id=\"x\"/>]]>\r\n  <PARAM id=\"gain\" value=\"1\"></PARAM >\r\n</Parameters>  <after/>"),
+               "<Parameters a=\"&amp; <x>\" b='1'><PARAM id=\"gain\" value=\"1\"></PARAM ></Parameters>");
+    EXPECT_EQ (tagsOfDocument ("  <Parameters/>"), "<Parameters/>");
+    EXPECT_EQ (tagsOfDocument ("<Parameters><?pi?></Parameters>"), "");
 }

@@ -15,6 +15,8 @@ namespace
 
     const juce::String saveTitle { "Save Preset" };
     const juce::String loadTitle { "Load Preset" };
+    const juce::String saveFailedTitle { "Preset not saved" };
+    const juce::String loadFailedTitle { "Preset not loaded" };
 
     void configureButton (juce::TextButton& button, int connectedEdges)
     {
@@ -185,12 +187,24 @@ void PresetPanel::presetChosen()
 }
 
 //==============================================================================
+juce::File PresetPanel::presetFolder()
+{
+    const auto documents = juce::File::getSpecialLocation (juce::File::userDocumentsDirectory);
+    return documents.isDirectory() ? documents : juce::File::getSpecialLocation (juce::File::userHomeDirectory);
+}
+
 void PresetPanel::savePreset()
 {
+    // The dialog starts in the folder with the current sound's name proposed. Given the folder
+    // itself, the platform's dialog would propose the folder's name ("Documents") as the file.
+    auto proposed = juce::File::createLegalFileName (getDisplayName (presetManager.currentPresetName));
+    if (proposed.isEmpty())
+        proposed = getDisplayName (presetManager.defaultPresetName);
+
     // Replacing a file is always asked first: the platform's dialog asks for the file it
     // returns, saveToChosenFile for the one the preset extension leads to.
     const FileRequest request { saveTitle,
-                                juce::File::getSpecialLocation (juce::File::userDocumentsDirectory),
+                                presetFolder().getChildFile (proposed + presetManager.presetExtension),
                                 "*" + presetManager.presetExtension,
                                 juce::FileBrowserComponent::saveMode | juce::FileBrowserComponent::canSelectFiles
                                     | juce::FileBrowserComponent::warnAboutOverwriting };
@@ -202,12 +216,12 @@ void PresetPanel::savePreset()
 void PresetPanel::loadPreset()
 {
     const FileRequest request { loadTitle,
-                                juce::File::getSpecialLocation (juce::File::userDocumentsDirectory),
+                                presetFolder(),
                                 "*" + presetManager.presetExtension,
                                 juce::FileBrowserComponent::openMode | juce::FileBrowserComponent::canSelectFiles };
 
     chooseFile (request, [this] (const juce::File& chosen)
-                { presetManager.loadPresetFromFile (chosen); });
+                { load (chosen); });
 }
 
 void PresetPanel::saveToChosenFile (const juce::File& chosen)
@@ -218,14 +232,37 @@ void PresetPanel::saveToChosenFile (const juce::File& chosen)
     const auto target = presetManager.presetFileFor (chosen);
     if (target == chosen || ! target.existsAsFile())
     {
-        presetManager.savePresetToFile (chosen);
+        save (chosen);
         return;
     }
 
     confirmReplace (target, [safeThis = juce::Component::SafePointer<PresetPanel> (this), chosen] (bool replace)
                     {
                         if (replace && safeThis != nullptr)
-                            safeThis->presetManager.savePresetToFile (chosen); });
+                            safeThis->save (chosen); });
+}
+
+void PresetPanel::save (const juce::File& chosen)
+{
+    if (const auto result = presetManager.savePresetToFile (chosen); result.failed())
+        showFailure (saveFailedTitle, result.getErrorMessage());
+}
+
+void PresetPanel::load (const juce::File& chosen)
+{
+    if (const auto result = presetManager.loadPresetFromFile (chosen); result.failed())
+        showFailure (loadFailedTitle, result.getErrorMessage());
+}
+
+void PresetPanel::showFailure (const juce::String& title, const juce::String& message)
+{
+    if (onShowFailure)
+    {
+        onShowFailure (title, message);
+        return;
+    }
+
+    juce::AlertWindow::showMessageBoxAsync (juce::MessageBoxIconType::WarningIcon, title, message, TRANS ("OK"));
 }
 
 void PresetPanel::chooseFile (const FileRequest& request, FileAnswer answer)

@@ -66,6 +66,12 @@ public:
     /** When set, called instead of asking in an alert window whether to replace a file. */
     std::function<void (const juce::File& existingFile, ReplaceAnswer)> onConfirmReplace;
 
+    /** When set, called instead of showing a failed save or load in an alert window. */
+    std::function<void (const juce::String& title, const juce::String& message)> onShowFailure;
+
+    /** Where the file dialogs start: the documents folder when it exists, else the home folder. */
+    static juce::File presetFolder();
+
     PresetManager& presetManager;
 
     CustomPopupComboBox presetList;
@@ -86,6 +92,9 @@ private:
     void chooseFile (const FileRequest&, FileAnswer);
     void confirmReplace (const juce::File& existingFile, ReplaceAnswer);
     void saveToChosenFile (const juce::File& chosen);
+    void save (const juce::File& chosen);
+    void load (const juce::File& chosen);
+    void showFailure (const juce::String& title, const juce::String& message);
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (PresetPanel)
 };

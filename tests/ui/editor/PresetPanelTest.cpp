@@ -328,6 +328,8 @@ struct FileFixture : PanelFixture
             questions.add (file);
             replaceAnswers.push_back (std::move (answer));
         };
+        panel.onShowFailure = [this] (const juce::String& title, const juce::String& message)
+        { failures.push_back (title + ": " + message); };
     }
 
     void save (const juce::File& chosen)
@@ -363,30 +365,61 @@ struct FileFixture : PanelFixture
     std::vector<PresetPanel::FileAnswer> answers;
     juce::Array<juce::File> questions;
     std::vector<PresetPanel::ReplaceAnswer> replaceAnswers;
+    std::vector<juce::String> failures;
 };
 } // namespace
 
+// The dialogs start in the documents folder, or in the home folder when there is none. The save
+// dialog proposes the sound's name: given a folder, the platform's dialog would propose the
+// folder's own name ("Documents") as the file to write.
 TEST (PresetPanel, SaveAndLoadDialogsAskForPresetFilesInTheDocumentsFolder)
 {
-    FileFixture f;
-    f.panel.saveButton.triggerClick();
-    f.panel.loadButton.triggerClick();
-    korvan::test::pump (20);
-
-    ASSERT_EQ (f.requests.size(), 2u);
     const auto documents = juce::File::getSpecialLocation (juce::File::userDocumentsDirectory);
+    const auto home = juce::File::getSpecialLocation (juce::File::userHomeDirectory);
+    ASSERT_NE (documents, home);
+    const bool documentsExisted = documents.isDirectory();
     using Flags = juce::FileBrowserComponent::FileChooserFlags;
 
-    EXPECT_EQ (f.requests[0].title, "Save Preset");
-    EXPECT_EQ (f.requests[0].initialLocation, documents);
-    EXPECT_EQ (f.requests[0].filePatterns, "*.kvprst");
-    EXPECT_EQ (f.requests[0].flags, Flags::saveMode | Flags::canSelectFiles | Flags::warnAboutOverwriting);
+    for (const bool documentsExist : { false, true })
+    {
+        SCOPED_TRACE (documentsExist ? "with a documents folder" : "without a documents folder");
+        if (documentsExist)
+            ASSERT_TRUE (documents.createDirectory());
+        else
+            ASSERT_TRUE (documents.deleteRecursively());
+        const auto folder = documentsExist ? documents : home;
 
-    EXPECT_EQ (f.requests[1].title, "Load Preset");
-    EXPECT_EQ (f.requests[1].initialLocation, documents);
-    EXPECT_EQ (f.requests[1].filePatterns, "*.kvprst");
-    EXPECT_EQ (f.requests[1].flags, Flags::openMode | Flags::canSelectFiles);
+        FileFixture f;
+        f.presets.loadPreset ("Ice_Pad");
+        f.edit();
+        f.panel.saveButton.triggerClick();
+        f.panel.loadButton.triggerClick();
+        korvan::test::pump (20);
+        ASSERT_EQ (f.requests.size(), 2u);
 
+        const auto& save = f.requests[0];
+        EXPECT_EQ (save.title, "Save Preset");
+        EXPECT_EQ (save.initialLocation, folder.getChildFile ("Ice Pad.kvprst"));
+        EXPECT_FALSE (save.initialLocation.isDirectory());
+        EXPECT_EQ (save.filePatterns, "*.kvprst");
+        EXPECT_EQ (save.flags, Flags::saveMode | Flags::canSelectFiles | Flags::warnAboutOverwriting);
+
+        // JUCE's own dialog opens in the folder with that name in its box.
+        juce::FileBrowserComponent browser (save.flags, save.initialLocation, nullptr, nullptr);
+        EXPECT_EQ (browser.getRoot(), folder);
+        EXPECT_EQ (browser.getSelectedFile (0), folder.getChildFile ("Ice Pad.kvprst"));
+
+        const auto& load = f.requests[1];
+        EXPECT_EQ (load.title, "Load Preset");
+        EXPECT_EQ (load.initialLocation, folder);
+        EXPECT_EQ (load.filePatterns, "*.kvprst");
+        EXPECT_EQ (load.flags, Flags::openMode | Flags::canSelectFiles);
+    }
+
+    if (! documentsExisted)
+        documents.deleteRecursively();
+
+    FileFixture f;
     // The buttons run whatever the owner puts in their place.
     int saves = 0;
     f.panel.onSaveClicked = [&]
@@ -394,7 +427,7 @@ TEST (PresetPanel, SaveAndLoadDialogsAskForPresetFilesInTheDocumentsFolder)
     f.panel.saveButton.triggerClick();
     korvan::test::pump (20);
     EXPECT_EQ (saves, 1);
-    EXPECT_EQ (f.requests.size(), 2u);
+    EXPECT_TRUE (f.requests.empty());
 }
 
 TEST (PresetPanel, SavedSoundComesBackUnderItsFileName)
@@ -484,31 +517,60 @@ TEST (PresetPanel, AddingTheExtensionAsksBeforeReplacingAnotherFile)
     }
 }
 
-TEST (PresetPanel, FailedSaveOrLoadLeavesTheBarShowingTheOldName)
+TEST (PresetPanel, FailedSaveOrLoadSaysWhatWentWrongAndLeavesTheSoundAndTheBar)
 {
     FileFixture f;
     f.presets.loadPreset ("Ice_Pad");
     f.edit();
+    const auto ratio = f.ratio();
 
-    // A folder that does not exist cannot be written into.
-    f.save (f.folder.getChildFile ("missing").getChildFile ("Bass"));
-    EXPECT_EQ (f.panel.presetList.getText(), "Ice Pad*");
-    EXPECT_EQ (f.presets.currentPresetName, "Ice_Pad");
-    EXPECT_TRUE (f.presets.dirty);
+    const auto path = [&f] (const juce::String& name)
+    { return f.folder.getChildFile (name).getFullPathName(); };
 
     const auto notAPreset = f.folder.getChildFile ("Other.kvprst");
     ASSERT_TRUE (notAPreset.replaceWithText ("<?xml version=\"1.0\"?>\n<Something presetName=\"x\"/>\n"));
     const auto garbage = f.folder.getChildFile ("Garbage.kvprst");
     ASSERT_TRUE (garbage.replaceWithText ("not xml at all"));
+    const auto busy = f.folder.getChildFile ("Busy.kvprst");
+    ASSERT_TRUE (busy.createDirectory());
 
-    const auto ratio = f.ratio();
-    for (const auto& file : { notAPreset, garbage, f.folder.getChildFile ("Missing.kvprst"), f.folder })
+    struct Case
     {
-        SCOPED_TRACE (file.getFileName());
-        f.load (file);
+        bool save;
+        juce::File chosen;
+        juce::String shown;
+    };
+    std::vector<Case> cases {
+        { true, f.folder.getChildFile ("missing").getChildFile ("Bass"), "Preset not saved: Could not save \"" + path ("missing/Bass.kvprst") + "\": the folder \"" + path ("missing") + "\" does not exist." },
+        { true, busy, "Preset not saved: Could not save \"" + busy.getFullPathName() + "\": a folder of that name is in the way." },
+        { false, notAPreset, "Preset not loaded: Could not load \"" + notAPreset.getFullPathName() + "\": it is not a Korvan preset." },
+        { false, garbage, "Preset not loaded: Could not load \"" + garbage.getFullPathName() + "\": it is not a Korvan preset." },
+        { false, f.folder.getChildFile ("Missing.kvprst"), "Preset not loaded: Could not load \"" + path ("Missing.kvprst") + "\": the file does not exist." },
+        { false, f.folder, "Preset not loaded: Could not load \"" + f.folder.getFullPathName() + "\": it is a folder, not a preset file." },
+        { false, juce::File ("/dev/zero"), "Preset not loaded: Could not load \"/dev/zero\": it is not an ordinary file." },
+    };
+    // Nobody may write there, whoever runs the test.
+    if (juce::File ("/sys").isDirectory())
+        cases.push_back ({ true, juce::File ("/sys/Bass"), "Preset not saved: Could not save \"/sys/Bass.kvprst\": the folder \"/sys\" cannot be written to (Permission denied)." });
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.chosen.getFullPathName());
+        f.failures.clear();
+        c.save ? f.save (c.chosen) : f.load (c.chosen);
+
+        EXPECT_EQ (f.failures, (std::vector<juce::String> { c.shown }));
         EXPECT_EQ (f.panel.presetList.getText(), "Ice Pad*");
+        EXPECT_EQ (f.presets.currentPresetName, "Ice_Pad");
+        EXPECT_TRUE (f.presets.dirty);
         EXPECT_EQ (f.ratio(), ratio);
     }
+
+    // A cancelled dialog is no failure.
+    f.failures.clear();
+    f.save (juce::File());
+    f.load (juce::File());
+    EXPECT_TRUE (f.failures.empty());
 }
 
 TEST (PresetPanel, DialogThatEndsAfterTheBarIsGoneDoesNothing)
@@ -560,4 +622,37 @@ TEST (PresetFilesInWindow, AlertAsksBeforeTheExtensionLeadsToAnotherFile)
         EXPECT_EQ (target.loadFileAsString() != "kept", replaced);
         EXPECT_EQ (f.panel.presetList.getText(), replaced ? "Bass" : "Ice Pad");
     }
+}
+
+TEST (PresetFilesInWindow, FailedLoadShowsAnAlertUntilItIsDismissed)
+{
+    FileFixture f;
+    f.panel.onShowFailure = nullptr; // the real alert window
+    f.presets.loadPreset ("Ice_Pad");
+
+    f.load (f.folder.getChildFile ("Missing.kvprst"));
+
+    juce::AlertWindow* alert = nullptr;
+    ASSERT_TRUE (korvan::test::pumpUntil ([&]
+                                          {
+                                              for (int i = 0; i < juce::Desktop::getInstance().getNumComponents(); ++i)
+                                                  if (auto* a = dynamic_cast<juce::AlertWindow*> (juce::Desktop::getInstance().getComponent (i)))
+                                                      alert = a;
+                                              return alert != nullptr; },
+                                          10000))
+        << "waited for the alert window";
+    EXPECT_EQ (alert->getName(), "Preset not loaded");
+    EXPECT_TRUE (alert->isShowing());
+    EXPECT_EQ (f.panel.presetList.getText(), "Ice Pad");
+
+    alert->triggerButtonClick ("OK");
+    ASSERT_TRUE (korvan::test::pumpUntil ([&]
+                                          {
+                                              for (int i = 0; i < juce::Desktop::getInstance().getNumComponents(); ++i)
+                                                  if (dynamic_cast<juce::AlertWindow*> (juce::Desktop::getInstance().getComponent (i)) != nullptr)
+                                                      return false;
+                                              return true; },
+                                          10000))
+        << "waited for the alert to close";
+    EXPECT_EQ (f.panel.presetList.getText(), "Ice Pad");
 }
