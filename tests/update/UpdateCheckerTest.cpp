@@ -718,8 +718,8 @@ TEST (UpdateChecker, TheSaveDialogProposesKorvanZipOnTheDesktopAndAsksBeforeRepl
 
     EXPECT_EQ (dialog->getName(), "Choose a location to save the update");
     EXPECT_TRUE (browser->isSaveMode());
-    EXPECT_EQ (browser->getRoot(), desktop);
-    EXPECT_EQ (browser->getSelectedFile (0), proposed);
+    EXPECT_EQ (browser->getRoot().getFullPathName(), desktop.getFullPathName());
+    EXPECT_EQ (browser->getSelectedFile (0).getFullPathName(), proposed.getFullPathName());
     EXPECT_TRUE (browser->isFileSuitable (desktop.getChildFile ("Other.zip")));
     EXPECT_FALSE (browser->isFileSuitable (desktop.getChildFile ("Korvan.txt"))) << "only zip files are shown";
 
