@@ -5,15 +5,14 @@ namespace tarn
 namespace
 {
     constexpr const char* dialogTitle = "Choose a location to save the update";
-    constexpr const char* labelText = "A new version is available!";
     constexpr const char* downloadedTitle = "Update Downloaded";
     constexpr const char* downloadedMessage = "The update has finished downloading!";
+    constexpr const char* failedTitle = "Download Failed";
+    constexpr const char* inputFailedMessage = "The update could not be downloaded from the update server. Check the network connection and try again.";
+    constexpr const char* outputFailedMessage = "The update could not be saved as FILE. Choose a folder you can write to and try again.";
     constexpr const char* successLine = "Download completed successfully!";
     constexpr const char* outputFailedLine = "Failed to open output file.";
     constexpr const char* inputFailedLine = "Failed to open input stream.";
-    constexpr int maxRedirects = 5;
-
-    bool isSuccessStatus (int status) { return status >= 200 && status < 300; }
 } // namespace
 
 UpdateChecker::UpdateChecker (juce::String name, bool enabled, juce::String server)
@@ -25,31 +24,33 @@ UpdateChecker::UpdateChecker (juce::String name, bool enabled, juce::String serv
                    "*.zip",
                    true)
 {
-    auto* download = new juce::TextButton ("Download");
+    auto* downloadButton = new juce::TextButton ("Download");
     auto* cancel = new juce::TextButton ("Cancel");
-    auto* label = new juce::Label ("UpdateLabel", labelText);
+    label = new juce::Label ("UpdateLabel", offerText);
     label->setJustificationType (juce::Justification::centred);
 
-    download->onClick = [this]
+    downloadButton->onClick = [this]
     { openSaveDialog(); };
     cancel->onClick = [this]
-    { setVisible (false); };
+    { cancelClicked(); };
 
     buttonAreaRatio = buttonRowShare;
 
     addButton (cancel);
-    addButton (download);
+    addButton (downloadButton);
     addContent (label, { 0.0f, 0.0f, 1.0f, 1.0f });
 
     chooseTargetFile = [this] (std::function<void (const juce::File&)> completion)
     {
-        saveChooser.launchAsync (juce::FileBrowserComponent::saveMode,
+        // Picking a file to save to is what the dialog is for; replacing one is asked first.
+        saveChooser.launchAsync (juce::FileBrowserComponent::saveMode | juce::FileBrowserComponent::canSelectFiles
+                                     | juce::FileBrowserComponent::warnAboutOverwriting,
                                  [done = std::move (completion)] (const juce::FileChooser& chooser)
                                  { done (chooser.getResult()); });
     };
-    showAlert = [] (const juce::String& title, const juce::String& message)
+    showAlert = [] (juce::MessageBoxIconType icon, const juce::String& title, const juce::String& message)
     {
-        juce::AlertWindow::showMessageBoxAsync (juce::MessageBoxIconType::NoIcon, title, message);
+        juce::AlertWindow::showMessageBoxAsync (icon, title, message);
     };
     writeLine = [] (const juce::String& line)
     { juce::Logger::outputDebugString (line); };
@@ -65,8 +66,10 @@ UpdateChecker::UpdateChecker (juce::String name, bool enabled, juce::String serv
 
 UpdateChecker::~UpdateChecker()
 {
-    // The query goes first: it is cancelled, and past this line it calls nothing.
+    // The query goes first: it is cancelled, and past this line it calls nothing. Then a
+    // download under way is cancelled and its worker removes its temporary file.
     requestThread.reset();
+    download.reset();
 }
 
 void UpdateChecker::resized()
@@ -123,10 +126,57 @@ void UpdateChecker::openSaveDialog()
         } });
 }
 
+void UpdateChecker::cancelClicked()
+{
+    // During a download Cancel stops it, and the box offers the update again.
+    if (download != nullptr)
+    {
+        download.reset();
+        showDownloading (false);
+        return;
+    }
+
+    setVisible (false);
+}
+
+void UpdateChecker::showDownloading (bool downloading)
+{
+    label->setText (downloading ? downloadingText : offerText, juce::dontSendNotification);
+    getButton (downloadButtonIndex)->setEnabled (! downloading);
+}
+
 void UpdateChecker::downloadUpdate (const juce::File& target)
 {
-    if (target == juce::File())
+    if (target == juce::File() || download != nullptr)
         return;
+
+    // The outcome comes back to the message thread for this very download only: a box that is
+    // gone, or a download that was cancelled meanwhile, hears nothing.
+    const auto serial = ++downloadSerial;
+    juce::Component::SafePointer<UpdateChecker> safeThis (this);
+
+    auto onFinished = [safeThis, serial, target] (UpdateDownload::Result result)
+    {
+        // On the worker thread: touch no component, only post.
+        juce::MessageManager::callAsync ([safeThis, serial, target, result]
+                                         {
+            auto* box = safeThis.getComponent();
+
+            if (box != nullptr && box->download != nullptr && box->downloadSerial == serial)
+                box->downloadFinished (result, target); });
+    };
+
+    download = std::make_unique<UpdateDownload> (getDownloadAddress(), target, downloadTimeoutMs, std::move (onFinished));
+    showDownloading (true);
+
+    if (! download->start())
+        downloadFinished (UpdateDownload::Result::inputFailed, target);
+}
+
+void UpdateChecker::downloadFinished (UpdateDownload::Result result, const juce::File& target)
+{
+    download.reset();
+    showDownloading (false);
 
     auto report = [this] (const char* line)
     {
@@ -134,79 +184,30 @@ void UpdateChecker::downloadUpdate (const juce::File& target)
             writeLine (line);
     };
 
-    juce::WebInputStream in (getDownloadAddress(), true);
-    in.withNumRedirectsToFollow (maxRedirects);
-    in.withConnectionTimeout (downloadTimeoutMs);
-
-    // An error page is not the package: only a 2xx answer is downloaded.
-    if (! in.connect (nullptr) || in.isError() || ! isSuccessStatus (in.getStatusCode()))
+    auto alert = [this] (juce::MessageBoxIconType icon, const juce::String& title, const juce::String& message)
     {
-        report (inputFailedLine);
-        return;
-    }
+        if (showAlert != nullptr)
+            showAlert (icon, title, message);
+    };
 
-    // The package lands beside the chosen file and replaces it only when it is whole, so a
-    // failed download leaves an existing file as it was and nothing is ever appended to it.
-    juce::TemporaryFile temporary (target);
-    auto result = CopyResult::writeFailed;
-
+    switch (result)
     {
-        juce::FileOutputStream out (temporary.getFile(), downloadBufferBytes);
-
-        if (out.failedToOpen())
-        {
-            report (outputFailedLine);
-            return;
-        }
-
-        result = copyWhole (in, out);
-    }
-
-    if (result == CopyResult::readFailed)
-    {
-        report (inputFailedLine);
-        return;
-    }
-
-    if (result == CopyResult::writeFailed || ! temporary.overwriteTargetFileWithTemporary())
-    {
-        report (outputFailedLine);
-        return;
-    }
-
-    report (successLine);
-
-    if (showAlert != nullptr)
-        showAlert (downloadedTitle, downloadedMessage);
-
-    setVisible (false);
-}
-
-UpdateChecker::CopyResult UpdateChecker::copyWhole (juce::WebInputStream& in, juce::FileOutputStream& out)
-{
-    juce::HeapBlock<char> block ((size_t) copyBlockBytes);
-    juce::int64 copied = 0;
-
-    for (;;)
-    {
-        const auto got = in.read (block.get(), copyBlockBytes);
-
-        if (got <= 0)
+        case UpdateDownload::Result::succeeded:
+            report (successLine);
+            alert (juce::MessageBoxIconType::NoIcon, downloadedTitle, downloadedMessage);
+            setVisible (false);
             break;
 
-        if (! out.write (block.get(), (size_t) got))
-            return CopyResult::writeFailed;
+        // After a failure the box stays, so the user can try again or cancel.
+        case UpdateDownload::Result::inputFailed:
+            report (inputFailedLine);
+            alert (juce::MessageBoxIconType::WarningIcon, failedTitle, inputFailedMessage);
+            break;
 
-        copied += got;
+        case UpdateDownload::Result::outputFailed:
+            report (outputFailedLine);
+            alert (juce::MessageBoxIconType::WarningIcon, failedTitle, juce::String (outputFailedMessage).replace ("FILE", target.getFullPathName()));
+            break;
     }
-
-    // A connection that broke off, or fewer bytes than the server announced, is not a package.
-    const auto announced = in.getTotalLength();
-
-    if (in.isError() || (announced >= 0 && copied != announced))
-        return CopyResult::readFailed;
-
-    out.flush();
-    return out.getStatus().wasOk() ? CopyResult::complete : CopyResult::writeFailed;
 }
 } // namespace tarn

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ui/look/MessageBox.h"
+#include "update/UpdateDownload.h"
 #include "update/WebRequestThread.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
@@ -15,7 +16,8 @@ namespace tarn
     It asks the update server once, from its constructor, on a worker thread; it stays hidden
     unless the server answers 200 with a version other than this one. "Download" asks for a
     file and downloads into a temporary file beside it, which replaces the chosen file only
-    once the whole package has arrived. */
+    once the whole package has arrived. The download runs on a worker thread: meanwhile the box
+    says so, and its Cancel stops the download. */
 class UpdateChecker : public MessageBox
 {
 public:
@@ -33,8 +35,9 @@ public:
     static constexpr int downloadButtonIndex = 1;
 
     static constexpr float buttonRowShare = 0.475f;
-    static constexpr int downloadBufferBytes = 16384;
-    static constexpr int copyBlockBytes = 8192;
+
+    static constexpr const char* offerText = "A new version is available!";
+    static constexpr const char* downloadingText = "Downloading the update...";
 
     UpdateChecker (juce::String productName, bool checkEnabled, juce::String serverAddress = defaultServerAddress);
     ~UpdateChecker() override;
@@ -48,16 +51,19 @@ public:
     juce::URL getVersionQueryAddress() const;
     juce::URL getDownloadAddress() const;
 
-    /** The save dialog's completion: downloads the package into the chosen file; the empty
-        file (a cancelled dialog) does nothing. */
+    /** The save dialog's completion: starts downloading the package into the chosen file; the
+        empty file (a cancelled dialog) does nothing. */
     void downloadUpdate (const juce::File& target);
+
+    /** Whether a download is under way (from its start until its outcome is shown). */
+    bool isDownloading() const { return download != nullptr; }
 
     /** Opens the save dialog and later hands the chosen file, or the empty file when the user
         cancels, to the completion. The default is the native save dialog. */
     std::function<void (std::function<void (const juce::File&)> completion)> chooseTargetFile;
 
     /** Shows the alert after a download; the default is an alert window without waiting. */
-    std::function<void (const juce::String& title, const juce::String& message)> showAlert;
+    std::function<void (juce::MessageBoxIconType icon, const juce::String& title, const juce::String& message)> showAlert;
 
     /** Writes one line about the download's outcome; the default is standard error. */
     std::function<void (const juce::String& line)> writeLine;
@@ -73,19 +79,17 @@ protected:
     std::unique_ptr<WebRequestThread> requestThread;
 
 private:
-    enum class CopyResult
-    {
-        complete,
-        readFailed,
-        writeFailed
-    };
-
-    static CopyResult copyWhole (juce::WebInputStream& in, juce::FileOutputStream& out);
     static void handleVersionReply (juce::Component::SafePointer<UpdateChecker> box, const juce::String& body, int status);
 
     void openSaveDialog();
+    void cancelClicked();
+    void showDownloading (bool downloading);
+    void downloadFinished (UpdateDownload::Result result, const juce::File& target);
 
     bool saveDialogOpen = false;
+    juce::Label* label = nullptr;
+    std::unique_ptr<UpdateDownload> download;
+    int downloadSerial = 0;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (UpdateChecker)
 };

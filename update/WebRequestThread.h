@@ -1,6 +1,7 @@
 #pragma once
 
 #include "update/AtomicSharedPtr.h"
+#include "update/HttpTransfer.h"
 
 #include <juce_core/juce_core.h>
 
@@ -8,6 +9,8 @@
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <system_error>
+#include <thread>
 
 namespace tarn
 {
@@ -53,28 +56,46 @@ public:
             request->finished.wait (stopTimeoutMs);
     }
 
-    /** Starts the request; call once, right after construction. */
-    bool startThread (juce::Thread::Priority priority = juce::Thread::Priority::normal)
+    /** Starts the request; call once, right after construction. The priority is the
+        platform's normal one whatever is asked: a version query needs no other. */
+    bool startThread ([[maybe_unused]] juce::Thread::Priority priority = juce::Thread::Priority::normal)
     {
         jassert (! started);
 
         if (started)
             return false;
 
-        started = juce::Thread::launch (priority, [r = request]
-                                        {
-            juce::Thread::setCurrentThreadName (systemThreadName());
-            run (*r);
-            r->finished.signal(); });
+        request->timeoutMs = timeoutMs;
+
+        // A detached thread that co-owns the request: everything the worker touches stays alive
+        // until it has returned, and nothing it frees on the way out is still held here, however
+        // soon it ends (a self-deleting juce::Thread can free the lock its launcher still holds).
+        try
+        {
+            std::thread ([r = request]
+                         {
+                juce::Thread::setCurrentThreadName (systemThreadName());
+                run (*r);
+                r->finished.signal(); })
+                .detach();
+            started = true;
+        }
+        catch (const std::system_error&)
+        {
+            started = false;
+        }
 
         return started;
     }
 
     /** Waits until the worker has returned (or was never started); false on time-out. */
-    bool waitForThreadToExit (int timeoutMs) const { return ! started || request->finished.wait (timeoutMs); }
+    bool waitForThreadToExit (int waitMs) const { return ! started || request->finished.wait (waitMs); }
 
     /** How long the destructor waits for a cancelled worker before leaving it to end alone. */
     int stopTimeoutMs = 4000;
+
+    /** How long the request may take from connecting to its last byte; set before starting. */
+    int timeoutMs = connectionTimeoutMs;
 
     static constexpr const char* threadName = "WebRequestThread";
 
@@ -128,7 +149,7 @@ private:
         }
 
         Callback onFinished;
-        AtomicSharedPtr<juce::WebInputStream> stream;
+        AtomicSharedPtr<HttpTransfer> stream;
         juce::URL url;
         int timeoutMs = connectionTimeoutMs;
 
@@ -148,22 +169,33 @@ private:
 
         if (! isNeverResolving (address))
         {
-            auto stream = std::make_shared<juce::WebInputStream> (address, true);
+            // A version text is a few bytes: the whole query, not only its connection, has
+            // the time-out, so a server that accepts and never answers ends it too.
+            HttpTransfer::Options options;
+            options.headers.add ("Accept: application/json");
+            options.connectTimeoutMs = r.timeoutMs;
+            options.totalTimeoutMs = r.timeoutMs;
+
+            auto stream = std::make_shared<HttpTransfer> (address, options);
             r.stream.store (stream);
 
-            stream->withExtraHeaders ("Accept: application/json");
-            stream->withConnectionTimeout (r.timeoutMs);
-
-            if (! r.shouldExit && stream->connect (nullptr))
+            if (! r.shouldExit)
             {
-                status = stream->getStatusCode();
+                juce::MemoryBlock bytes;
+                const auto result = stream->perform ([&bytes] (const char* data, size_t size)
+                                                     {
+                    bytes.append (data, juce::jmin (size, (size_t) maxBodyBytes - bytes.getSize()));
+                    return bytes.getSize() < (size_t) maxBodyBytes; });
 
-                // A refused or failed connection reports no HTTP status; JUCE says -1 or 0.
-                if (status < 0)
-                    status = 0;
+                // Only a reply that arrived whole, or filled the cap, tells anything; one cut
+                // short is a failed request.
+                if (result.outcome == HttpTransfer::Outcome::complete || result.outcome == HttpTransfer::Outcome::stoppedByReceiver)
+                {
+                    status = result.status;
 
-                if (status == 200 && ! r.shouldExit)
-                    body = readBody (*stream);
+                    if (status == 200)
+                        body = textFromBytes (bytes);
+                }
             }
 
             r.stream.store (nullptr);
@@ -173,25 +205,6 @@ private:
 
         if (! r.shouldExit)
             r.onFinished (body, status);
-    }
-
-    static juce::String readBody (juce::InputStream& in)
-    {
-        juce::MemoryBlock bytes;
-        char buffer[256];
-
-        while ((int) bytes.getSize() < maxBodyBytes)
-        {
-            const auto wanted = juce::jmin ((int) sizeof (buffer), maxBodyBytes - (int) bytes.getSize());
-            const auto got = in.read (buffer, wanted);
-
-            if (got <= 0)
-                break;
-
-            bytes.append (buffer, (size_t) got);
-        }
-
-        return textFromBytes (bytes);
     }
 
     std::shared_ptr<Request> request;

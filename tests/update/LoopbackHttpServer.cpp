@@ -47,6 +47,16 @@ namespace
         {
             case 200:
                 return "OK";
+            case 301:
+                return "Moved Permanently";
+            case 302:
+                return "Found";
+            case 303:
+                return "See Other";
+            case 307:
+                return "Temporary Redirect";
+            case 308:
+                return "Permanent Redirect";
             case 404:
                 return "Not Found";
             case 500:
@@ -236,6 +246,7 @@ void LoopbackHttpServer::serve (int connection)
     std::string head = "HTTP/1.1 " + std::to_string (reply.status) + " " + reasonFor (reply.status) + "\r\n"
                        + "Content-Type: text/plain\r\n"
                        + "Content-Length: " + std::to_string (reply.body.size()) + "\r\n"
+                       + reply.extraHeaders
                        + "Connection: close\r\n\r\n";
 
     if (! sendAll (connection, head.data(), head.size()) || ! sendAll (connection, reply.body.data(), bodyBytes))

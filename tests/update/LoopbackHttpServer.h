@@ -28,6 +28,9 @@ struct HttpReply
     /** Send only this many body bytes (-1: all of them), then wait stallMs and hang up. */
     int sendBodyBytes = -1;
     int stallMs = 0;
+
+    /** More header lines, each ending in CR LF (a redirect's "Location: ...\r\n"). */
+    std::string extraHeaders = {};
 };
 
 /** A small HTTP/1.1 server on 127.0.0.1 at a port the system picks, one thread per

@@ -31,13 +31,30 @@ struct TestChecker : tarn::UpdateChecker
             if (answer.has_value())
                 answerDialog (*answer);
         };
-        showAlert = [this] (const juce::String& title, const juce::String& message)
+        showAlert = [this] (juce::MessageBoxIconType, const juce::String& title, const juce::String& message)
         { alerts.add (title + ": " + message); };
         writeLine = [this] (const juce::String& line)
         { lines.add (line); };
     }
 
     bool waitForQuery() { return requestThread == nullptr || requestThread->waitForThreadToExit (8000); }
+
+    // The download runs on its own thread and reports back on the message thread.
+    bool waitForDownload (int timeoutMs = 20000)
+    {
+        return korvan::test::pumpUntil ([this]
+                                        { return ! isDownloading(); },
+                                        timeoutMs);
+    }
+
+    juce::Label& label() const
+    {
+        for (auto* child : getChildren())
+            if (auto* l = dynamic_cast<juce::Label*> (child))
+                return *l;
+
+        throw std::logic_error ("the box has no label");
+    }
 
     void answerDialog (const juce::File& file)
     {
@@ -59,6 +76,12 @@ const juce::String successLine = "Download completed successfully!";
 const juce::String inputFailedLine = "Failed to open input stream.";
 const juce::String outputFailedLine = "Failed to open output file.";
 const juce::String alertText = "Update Downloaded: The update has finished downloading!";
+const juce::String inputFailedAlert = "Download Failed: The update could not be downloaded from the update server. Check the network connection and try again.";
+
+juce::String outputFailedAlert (const juce::File& target)
+{
+    return "Download Failed: The update could not be saved as " + target.getFullPathName() + ". Choose a folder you can write to and try again.";
+}
 
 std::string packageBytes (size_t size)
 {
@@ -319,10 +342,13 @@ TEST (UpdateChecker, DownloadsIntoTheChosenFileOnlyWhenThePackageArrivesWhole)
         box.setVisible (true);
         box.answer = target;
         box.downloadButton().onClick();
+        ASSERT_TRUE (box.waitForDownload()) << "waited for the download to end";
 
         const auto succeeded = c.line == successLine;
+        const auto alert = succeeded ? alertText : c.line == inputFailedLine ? inputFailedAlert
+                                                                             : outputFailedAlert (target);
         EXPECT_EQ (box.lines, juce::StringArray (c.line));
-        EXPECT_EQ (box.alerts, succeeded ? juce::StringArray (alertText) : juce::StringArray());
+        EXPECT_EQ (box.alerts, juce::StringArray (alert)) << "a failure is shown too, not only written";
         EXPECT_EQ (box.isVisible(), ! succeeded) << "the box stays after a failure, so the user can try again";
 
         if (succeeded)
@@ -367,10 +393,12 @@ TEST (UpdateChecker, AReadOnlyFolderFailsTheDownloadForAUserWithoutRights)
     box.setVisible (true);
     box.answer = folder.getChildFile ("Korvan.zip");
     box.downloadButton().onClick();
+    const auto ended = box.waitForDownload();
 
     chmod (folder.getFullPathName().toRawUTF8(), 0755);
+    ASSERT_TRUE (ended) << "waited for the download to end";
     EXPECT_EQ (box.lines, juce::StringArray (outputFailedLine));
-    EXPECT_TRUE (box.alerts.isEmpty());
+    EXPECT_EQ (box.alerts, juce::StringArray (outputFailedAlert (folder.getChildFile ("Korvan.zip"))));
     EXPECT_TRUE (box.isVisible());
 }
 
@@ -386,13 +414,11 @@ TEST (UpdateChecker, AStalledDownloadFailsInsteadOfHangingTheWindow)
     box.setVisible (true);
     box.answer = target;
 
-    const auto start = juce::Time::getMillisecondCounterHiRes();
     box.downloadButton().onClick();
-    const auto elapsedMs = korvan::test::millisecondsSince (start);
 
-    EXPECT_LT (elapsedMs, 15000.0) << "well before the server's thirty-second stall ends";
+    ASSERT_TRUE (box.waitForDownload (15000)) << "waited for the download to end well before the server's thirty-second stall does";
     EXPECT_EQ (box.lines, juce::StringArray (inputFailedLine));
-    EXPECT_TRUE (box.alerts.isEmpty());
+    EXPECT_EQ (box.alerts, juce::StringArray (inputFailedAlert));
     EXPECT_TRUE (box.isVisible());
     EXPECT_FALSE (target.exists());
 }
@@ -418,6 +444,7 @@ TEST (UpdateChecker, OnlyOneSaveDialogIsOpenAtATime)
     EXPECT_EQ (box.dialogsOpened, 2);
 
     box.answerDialog (freshFolder ("one-dialog").getChildFile ("Korvan.zip"));
+    ASSERT_TRUE (box.waitForDownload()) << "waited for the download to end";
     EXPECT_EQ (box.lines, juce::StringArray (successLine));
     EXPECT_FALSE (box.isVisible());
 }
@@ -443,32 +470,276 @@ TEST (UpdateChecker, AddressesNameTheProductAndThisPlatformsPackage)
     EXPECT_EQ (box.getDownloadAddress().toString (false), "https://updates.example.invalid/plugin-files/a/Korvan-Linux.zip");
 }
 
-TEST (UpdateChecker, AfterADownloadTheAlertWindowSaysSoWithoutWaiting)
+TEST (UpdateChecker, AfterADownloadAnAlertWindowSaysHowItWentWithoutWaiting)
 {
-    LoopbackHttpServer server ([] (const HttpRequest&)
-                               { return HttpReply { 200, "package" }; });
-    const auto target = freshFolder ("alert").getChildFile ("Korvan.zip");
+    struct Case
+    {
+        const char* name;
+        HttpReply reply;
+        const char* title;
+        bool boxStays;
+    };
 
-    // Only the dialog and the lines are replaced: the alert is the real one.
+    const Case cases[] = {
+        { "a whole package", { 200, "package" }, "Update Downloaded", false },
+        { "an error status", { 404, "Not here" }, "Download Failed", true },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+
+        LoopbackHttpServer server ([&] (const HttpRequest&)
+                                   { return c.reply; });
+        const auto target = freshFolder ("alert").getChildFile ("Korvan.zip");
+
+        // Only the dialog and the lines are replaced: the alert is the real one.
+        tarn::UpdateChecker box ("Korvan", false, juce::String (server.address()));
+        box.chooseTargetFile = [&] (std::function<void (const juce::File&)> completion)
+        { completion (target); };
+        box.writeLine = [] (const juce::String&) {};
+        box.setVisible (true);
+
+        box.getButton (1)->onClick();
+        ASSERT_TRUE (korvan::test::pumpUntil ([&]
+                                              { return ! box.isDownloading(); },
+                                              20000))
+            << "waited for the download to end";
+        EXPECT_EQ (box.isVisible(), c.boxStays);
+
+        auto* modal = juce::ModalComponentManager::getInstance()->getModalComponent (0);
+        auto* alert = dynamic_cast<juce::AlertWindow*> (modal);
+        ASSERT_NE (alert, nullptr) << "the download ended with the alert still open";
+        EXPECT_EQ (alert->getName(), c.title);
+        EXPECT_EQ (alert->getNumButtons(), 1);
+
+        juce::Component::SafePointer<juce::Component> watch (alert);
+        alert->exitModalState (0);
+        EXPECT_TRUE (korvan::test::pumpUntil ([&]
+                                              { return watch == nullptr; },
+                                              2000))
+            << "the alert deletes itself once dismissed";
+    }
+}
+
+namespace
+{
+// Half a package at once, then nothing for longer than any test waits.
+HttpReply stalledPackage (const std::string& package)
+{
+    HttpReply reply { 200, package };
+    reply.sendBodyBytes = (int) package.size() / 2;
+    reply.stallMs = 60000;
+    return reply;
+}
+
+bool holdsATemporaryFile (const juce::File& folder)
+{
+    for (const auto& name : namesIn (folder))
+        if (name.startsWith ("Korvan_temp"))
+            return true;
+
+    return false;
+}
+} // namespace
+
+TEST (UpdateChecker, ADownloadLeavesTheWindowAnsweringAndCancelOrTheBoxGoingStopsItLeavingNothing)
+{
+    for (const bool destroyTheBox : { false, true })
+    {
+        SCOPED_TRACE (destroyTheBox ? "the box destroyed, as when the app quits" : "Cancel clicked");
+
+        const auto package = packageBytes (40000);
+        LoopbackHttpServer server ([&] (const HttpRequest&)
+                                   { return stalledPackage (package); });
+        const auto folder = freshFolder ("stopped");
+        const auto target = folder.getChildFile ("Korvan.zip");
+
+        // Kept outside the box, so a word from a box that is gone would still be seen.
+        juce::StringArray lines, alerts;
+        auto box = std::make_unique<TestChecker> (server.address(), false);
+        box->writeLine = [&lines] (const juce::String& line)
+        { lines.add (line); };
+        box->showAlert = [&alerts] (juce::MessageBoxIconType, const juce::String& title, const juce::String&)
+        { alerts.add (title); };
+        box->setVisible (true);
+        box->answer = target;
+        box->downloadButton().onClick();
+
+        // The click has returned with the download under way, and the message loop serves
+        // other calls while the package arrives.
+        EXPECT_TRUE (box->isDownloading());
+        ASSERT_TRUE (korvan::test::pumpUntil ([&]
+                                              { return holdsATemporaryFile (folder); },
+                                              10000))
+            << "waited for the package to start arriving";
+        ASSERT_TRUE (korvan::test::flushPostedCalls()) << "waited for a call posted during the download";
+        EXPECT_TRUE (box->isDownloading()) << "the posted call ran while the download went on";
+        EXPECT_EQ (box->label().getText(), "Downloading the update...");
+        EXPECT_FALSE (box->downloadButton().isEnabled());
+        EXPECT_TRUE (box->cancelButton().isEnabled());
+
+        if (destroyTheBox)
+            box.reset();
+        else
+            box->cancelButton().onClick();
+
+        EXPECT_FALSE (holdsATemporaryFile (folder)) << "nothing is left behind once the download is stopped";
+        EXPECT_FALSE (target.exists());
+        EXPECT_TRUE (korvan::test::pumpUntil ([&]
+                                              { return server.hangUps() == 1; },
+                                              5000))
+            << "waited for the connection to be dropped";
+        ASSERT_TRUE (korvan::test::flushPostedCalls());
+        EXPECT_TRUE (lines.isEmpty()) << lines.joinIntoString (", ");
+        EXPECT_TRUE (alerts.isEmpty()) << alerts.joinIntoString (", ");
+
+        if (! destroyTheBox)
+        {
+            EXPECT_FALSE (box->isDownloading());
+            EXPECT_TRUE (box->isVisible()) << "a cancelled download offers the update again";
+            EXPECT_EQ (box->label().getText(), "A new version is available!");
+            EXPECT_TRUE (box->downloadButton().isEnabled());
+        }
+    }
+}
+
+TEST (UpdateChecker, ADownloadFollowsAtMostFiveRedirectsAndNeverToAnotherScheme)
+{
+    const auto package = packageBytes (20000);
+
+    struct Case
+    {
+        const char* name;
+        int redirects;
+        int redirectStatus;
+        std::string lastLocation; ///< where the last hop points, when not to the package
+        bool succeeds;
+    };
+
+    const Case cases[] = {
+        { "no redirect", 0, 302, {}, true },
+        { "five redirects", 5, 302, {}, true },
+        { "six redirects", 6, 302, {}, false },
+        { "five 307 redirects", 5, 307, {}, true },
+        { "a redirect to ftp", 1, 302, "ftp://127.0.0.1:PORT/Korvan-Linux.zip", false },
+        { "a redirect to a local file", 1, 302, "file:///etc/hostname", false },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+
+        // The package's address sends the client along /hop/1 ... /hop/<redirects>, which then
+        // answers with the package (or points elsewhere).
+        std::unique_ptr<LoopbackHttpServer> server;
+        server = std::make_unique<LoopbackHttpServer> ([&] (const HttpRequest& r)
+                                                       {
+            const auto hop = r.path == downloadPath ? 0 : std::atoi (r.path.c_str() + std::strlen ("/hop/"));
+
+            if (hop == c.redirects)
+                return HttpReply { 200, package };
+
+            auto location = "/hop/" + std::to_string (hop + 1);
+
+            if (hop + 1 == c.redirects && ! c.lastLocation.empty())
+                location = juce::String (c.lastLocation).replace ("PORT", juce::String (server->port())).toStdString();
+
+            HttpReply redirect { c.redirectStatus, "moved" };
+            redirect.extraHeaders = "Location: " + location + "\r\n";
+            return redirect; });
+
+        const auto target = freshFolder ("redirects").getChildFile ("Korvan.zip");
+        TestChecker box (server->address(), false);
+        box.setVisible (true);
+        box.answer = target;
+        box.downloadButton().onClick();
+        ASSERT_TRUE (box.waitForDownload()) << "waited for the download to end";
+
+        EXPECT_EQ (box.lines, juce::StringArray (c.succeeds ? successLine : inputFailedLine));
+        EXPECT_EQ (target.existsAsFile(), c.succeeds);
+
+        if (c.succeeds)
+        {
+            EXPECT_TRUE (contentsOf (target) == package);
+        }
+
+        const auto requests = server->requests();
+        ASSERT_EQ ((int) requests.size(), c.lastLocation.empty() ? juce::jmin (c.redirects, tarn::HttpTransfer::maxRedirects) + 1 : c.redirects);
+
+        // A 307 asks for the same request again; after a 302 the new address is fetched.
+        for (size_t i = 1; i < requests.size(); ++i)
+            EXPECT_EQ (requests[i].method, c.redirectStatus == 307 ? "POST" : "GET") << requests[i].path;
+    }
+}
+
+TEST (UpdateChecker, TheSaveDialogProposesKorvanZipOnTheDesktopAndAsksBeforeReplacingIt)
+{
+    const auto package = packageBytes (20000);
+    LoopbackHttpServer server ([&] (const HttpRequest&)
+                               { return HttpReply { 200, package }; });
+
+    const auto desktop = juce::File::getSpecialLocation (juce::File::userDesktopDirectory);
+    ASSERT_TRUE (desktop.createDirectory());
+    const auto proposed = desktop.getChildFile ("Korvan.zip");
+    ASSERT_TRUE (proposed.replaceWithText ("an older package"));
+
+    // The real dialog (JUCE's own where no platform dialog is installed); any JUCE assertion
+    // while launching it fails the test.
     tarn::UpdateChecker box ("Korvan", false, juce::String (server.address()));
-    box.chooseTargetFile = [&] (std::function<void (const juce::File&)> completion)
-    { completion (target); };
-    box.writeLine = [] (const juce::String&) {};
+    juce::StringArray lines;
+    box.writeLine = [&lines] (const juce::String& line)
+    { lines.add (line); };
+    box.showAlert = [] (juce::MessageBoxIconType, const juce::String&, const juce::String&) {};
     box.setVisible (true);
+    box.getButton (tarn::UpdateChecker::downloadButtonIndex)->onClick();
 
-    box.getButton (1)->onClick();
-    EXPECT_FALSE (box.isVisible());
+    juce::FileChooserDialogBox* dialog = nullptr;
+    ASSERT_TRUE (korvan::test::pumpUntil ([&]
+                                          {
+        dialog = dynamic_cast<juce::FileChooserDialogBox*> (juce::ModalComponentManager::getInstance()->getModalComponent (0));
+        return dialog != nullptr; }))
+        << "waited for the save dialog";
 
-    auto* modal = juce::ModalComponentManager::getInstance()->getModalComponent (0);
-    auto* alert = dynamic_cast<juce::AlertWindow*> (modal);
-    ASSERT_NE (alert, nullptr) << "the download returned with the alert still open";
-    EXPECT_EQ (alert->getName(), "Update Downloaded");
-    EXPECT_EQ (alert->getNumButtons(), 1);
+    juce::FileBrowserComponent* browser = nullptr;
+    juce::TextButton* saveButton = nullptr;
+    std::function<void (juce::Component&)> find = [&] (juce::Component& c)
+    {
+        if (auto* b = dynamic_cast<juce::FileBrowserComponent*> (&c))
+            browser = b;
+        if (auto* t = dynamic_cast<juce::TextButton*> (&c); t != nullptr && t->getButtonText() == "Save")
+            saveButton = t;
+        for (auto* child : c.getChildren())
+            find (*child);
+    };
+    find (*dialog);
+    ASSERT_NE (browser, nullptr);
+    ASSERT_NE (saveButton, nullptr);
 
-    juce::Component::SafePointer<juce::Component> watch (alert);
-    alert->exitModalState (0);
-    EXPECT_TRUE (korvan::test::pumpUntil ([&]
-                                          { return watch == nullptr; },
-                                          2000))
-        << "the alert deletes itself once dismissed";
+    EXPECT_EQ (dialog->getName(), "Choose a location to save the update");
+    EXPECT_TRUE (browser->isSaveMode());
+    EXPECT_EQ (browser->getRoot().getFullPathName(), desktop.getFullPathName());
+    EXPECT_EQ (browser->getSelectedFile (0).getFullPathName(), proposed.getFullPathName());
+    EXPECT_TRUE (browser->isFileSuitable (desktop.getChildFile ("Other.zip")));
+    EXPECT_FALSE (browser->isFileSuitable (desktop.getChildFile ("Korvan.txt"))) << "only zip files are shown";
+
+    // Saving over the existing file asks first, and nothing is downloaded before the answer.
+    saveButton->onClick();
+    juce::AlertWindow* question = nullptr;
+    ASSERT_TRUE (korvan::test::pumpUntil ([&]
+                                          {
+        question = dynamic_cast<juce::AlertWindow*> (juce::ModalComponentManager::getInstance()->getModalComponent (0));
+        return question != nullptr; }))
+        << "waited for the question before replacing the file";
+    EXPECT_EQ (question->getName(), "File already exists");
+    EXPECT_TRUE (server.requests().empty());
+    EXPECT_FALSE (box.isDownloading());
+
+    question->exitModalState (1);
+    ASSERT_TRUE (korvan::test::pumpUntil ([&]
+                                          { return lines.size() == 1; },
+                                          20000))
+        << "waited for the download after the answer";
+    EXPECT_EQ (lines, juce::StringArray (successLine));
+    EXPECT_TRUE (contentsOf (proposed) == package);
 }

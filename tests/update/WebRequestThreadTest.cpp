@@ -84,6 +84,8 @@ TEST (WebRequestThread, HandsTheBodyOnlyForStatus200AndAZeroStatusForAFailedConn
         { "500 with a page", { 500, "oops" }, false, "", 500 },
         { "a refused port", {}, true, "", 0 },
         { "a slow reply is waited for", { 200, "1.0.1", 400 }, false, "1.0.1", 200 },
+        { "a reply cut short is no reply", { 200, "1.0.1", 0, 3 }, false, "", 0 },
+        { "an error page cut short is no reply either", { 404, "<html>Not here</html>", 0, 3 }, false, "", 0 },
         { "a long reply is cut at the cap", { 200, longReply }, false, juce::String::repeatedString ("x", tarn::WebRequestThread::maxBodyBytes), 200 },
         { "bytes that are not UTF-8 stay one character each", { 200, "\xff\xfe"
                                                                      "1.0" },
@@ -167,8 +169,9 @@ TEST (WebRequestThread, DestroyedDuringASlowReplyItCancelsTheRequestAndMakesNoCa
     request->startThread();
     ASSERT_TRUE (korvan::test::pumpUntil ([&]
                                           { return server.requests().size() == 1; }));
-    juce::Thread::sleep (100);
-    EXPECT_EQ (korvan::test::threadsNamed (threadName), 1) << "the worker carries its name";
+    EXPECT_TRUE (korvan::test::pumpUntil ([]
+                                          { return korvan::test::threadsNamed (threadName) == 1; }))
+        << "waited for the worker to carry its name";
 
     const auto start = juce::Time::getMillisecondCounterHiRes();
     request.reset();
@@ -241,4 +244,75 @@ TEST (WebRequestThread, AnAddressThatCanNeverResolveFailsWithoutAskingTheNetwork
     ASSERT_EQ (seen.size(), 1u);
     EXPECT_EQ (seen[0].body, "");
     EXPECT_EQ (seen[0].status, 0);
+}
+
+TEST (WebRequestThread, AServerThatAcceptsAndNeverAnswersEndsTheRequestAtTheTimeOut)
+{
+    LoopbackHttpServer server ([] (const HttpRequest&)
+                               { return HttpReply { 200, "1.0.1", 60000 }; });
+    auto calls = Calls::make();
+    constexpr int timeoutMs = 1000;
+    constexpr int marginMs = 5000;
+
+    tarn::WebRequestThread request (queryAt (server.address()), calls->callback());
+    request.timeoutMs = timeoutMs;
+    request.startThread();
+
+    // The worker returns by itself, long before the server's minute is up.
+    ASSERT_TRUE (calls->called.wait (timeoutMs + marginMs)) << "waited for the request to end at its time-out";
+    EXPECT_TRUE (request.waitForThreadToExit (marginMs));
+
+    const auto seen = calls->seen();
+    ASSERT_EQ (seen.size(), 1u);
+    EXPECT_EQ (seen[0].body, "");
+    EXPECT_EQ (seen[0].status, 0);
+}
+
+TEST (WebRequestThread, FollowsAtMostFiveRedirectsAndOnlyWithinTheWeb)
+{
+    struct Case
+    {
+        const char* name;
+        int redirects;
+        const char* lastLocation; ///< where the last hop points, when not to the version
+        juce::String body;
+        int status;
+    };
+
+    const Case cases[] = {
+        { "five redirects", 5, "", "1.0.1", 200 },
+        { "six redirects", 6, "", "", 0 },
+        { "a redirect to ftp", 1, "ftp://127.0.0.1:1/Korvan.txt", "", 0 },
+        { "a redirect to a local file", 1, "file:///etc/hostname", "", 0 },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+
+        LoopbackHttpServer server ([&] (const HttpRequest& r)
+                                   {
+            const auto hop = r.path.rfind ("/hop/", 0) == 0 ? std::atoi (r.path.c_str() + 5) : 0;
+
+            if (hop == c.redirects)
+                return HttpReply { 200, "1.0.1" };
+
+            const auto last = hop + 1 == c.redirects && *c.lastLocation != 0;
+            HttpReply redirect { 302, "moved" };
+            redirect.extraHeaders = "Location: " + (last ? std::string (c.lastLocation) : "/hop/" + std::to_string (hop + 1)) + "\r\n";
+            return redirect; });
+
+        auto calls = Calls::make();
+
+        {
+            tarn::WebRequestThread request (queryAt (server.address()), calls->callback());
+            request.startThread();
+            ASSERT_TRUE (calls->called.wait (8000));
+        }
+
+        const auto seen = calls->seen();
+        ASSERT_EQ (seen.size(), 1u);
+        EXPECT_EQ (seen[0].body, c.body);
+        EXPECT_EQ (seen[0].status, c.status);
+    }
 }
