@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Builds a libFuzzer target (clang, ASan, UBSan) in the sanitizer tree build-asan/ (or
-# $KORVAN_ASAN_BUILD_DIR, see tools/asan-env.sh) and runs it for a bounded time:
+# $KORVAN_ASAN_BUILD_DIR, see tools/sanitizer-trees.sh) and runs it for a bounded time:
 #   tools/fuzz.sh <state|preset> <seconds> [libFuzzer options...]
 # It starts from the committed seeds (fuzz/corpus/<target>/, and the factory presets for
 # "preset") plus what earlier runs found in build-asan/corpus/<target>/. An input that breaks
@@ -26,7 +26,7 @@ esac
 
 ./tools/setup.sh
 
-. tools/asan-env.sh
+. tools/sanitizer-trees.sh
 build_dir="$asan_build_dir"
 KORVAN_BUILD_DIR="$build_dir" KORVAN_CMAKE_ARGS="$asan_cmake_args" ./tools/build.sh --target "korvan_fuzz_$target"
 

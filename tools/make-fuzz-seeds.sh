@@ -6,7 +6,7 @@ cd "$(dirname "$0")/.."
 
 ./tools/setup.sh
 
-. tools/asan-env.sh
+. tools/sanitizer-trees.sh
 build_dir="$asan_build_dir"
 KORVAN_BUILD_DIR="$build_dir" KORVAN_CMAKE_ARGS="$asan_cmake_args" ./tools/build.sh --target korvan_fuzz_seeds
 "$build_dir/fuzz/korvan_fuzz_seeds" fuzz/corpus

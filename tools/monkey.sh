@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # The long monkey run: builds the UI tests with AddressSanitizer and UndefinedBehaviorSanitizer
-# into build-asan/ (or $KORVAN_ASAN_BUILD_DIR, see tools/asan-env.sh) and runs the monkey for
-# the given minutes (default 20), one seed after another, each seed for at most 5 minutes. Stops
-# at the first finding; the failing seed is printed with the command that replays it.
+# into build-asan/ (or $KORVAN_ASAN_BUILD_DIR, see tools/sanitizer-trees.sh) and runs the monkey
+# for the given minutes (default 20), one seed after another, each seed for at most 5 minutes.
+# Stops at the first finding; the failing seed is printed with the command that replays it.
 # Usage: tools/monkey.sh [minutes] [first seed]
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -11,7 +11,7 @@ minutes="${1:-20}"
 seed="${2:-$(( $(date +%s) % 1000000 ))}"
 
 ./tools/setup.sh >/dev/null
-. tools/asan-env.sh
+. tools/sanitizer-trees.sh
 build_dir="$asan_build_dir"
 KORVAN_BUILD_DIR="$build_dir" KORVAN_CMAKE_ARGS="$asan_cmake_args" ./tools/build.sh --target korvan_ui_tests
 
