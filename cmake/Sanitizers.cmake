@@ -1,8 +1,9 @@
 # Sanitizer builds apply to every target, JUCE included, so reports cover the whole program.
 # Each goes in a build folder of its own: the tests under ASan and UBSan and the fuzz targets
 # share the KORVAN_FUZZ tree, ThreadSanitizer has build-tsan/ (tools/sanitizer-trees.sh);
-# KORVAN_SANITIZE is the same checks without the fuzzer's hooks, for a gcc build by hand. Line tables keep the reports readable at little cost; float-to-int casts out
-# of range are checked too, since that is how a stray NaN or infinity becomes undefined behaviour.
+# KORVAN_SANITIZE is the same checks without the fuzzer's hooks, for a gcc build by hand. Line
+# tables keep the reports readable at little cost; float-to-int casts out of range are checked
+# too, since that is how a stray NaN or infinity becomes undefined behaviour.
 #
 # korvan_use_sanitizers(): applies the one of KORVAN_SANITIZE, KORVAN_TSAN and KORVAN_FUZZ that
 # is on to every target of the calling directory and below.
