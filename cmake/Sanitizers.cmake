@@ -1,7 +1,9 @@
 # Sanitizer builds apply to every target, JUCE included, so reports cover the whole program.
-# Each goes in a build folder of its own (tools/test-sanitized.sh, tools/test-tsan.sh,
-# tools/fuzz.sh). Line tables keep the reports readable at little cost; float-to-int casts out
-# of range are checked too, since that is how a stray NaN or infinity becomes undefined behaviour.
+# Each goes in a build folder of its own: the tests under ASan and UBSan and the fuzz targets
+# share the KORVAN_FUZZ tree, ThreadSanitizer has build-tsan/ (tools/sanitizer-trees.sh);
+# KORVAN_SANITIZE is the same checks without the fuzzer's hooks, for a gcc build by hand. Line
+# tables keep the reports readable at little cost; float-to-int casts out of range are checked
+# too, since that is how a stray NaN or infinity becomes undefined behaviour.
 #
 # korvan_use_sanitizers(): applies the one of KORVAN_SANITIZE, KORVAN_TSAN and KORVAN_FUZZ that
 # is on to every target of the calling directory and below.
@@ -28,7 +30,8 @@ if(KORVAN_TSAN)
     add_link_options(-fsanitize=thread)
 endif()
 
-# Everything gets libFuzzer's coverage hooks; only the fuzz targets link its main.
+# Everything gets libFuzzer's coverage hooks, the tests too (they run with them, so one tree serves
+# both); only the fuzz targets link libFuzzer's main.
 if(KORVAN_FUZZ)
     if(NOT CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
         message(FATAL_ERROR "KORVAN_FUZZ needs clang (configure with CC=clang CXX=clang++)")

@@ -1,10 +1,11 @@
 #!/usr/bin/env bash
-# Builds the libFuzzer targets (clang, ASan, UBSan) into build-fuzz/ and runs one of them for a
-# bounded time:   tools/fuzz.sh <state|preset> <seconds> [libFuzzer options...]
+# Builds a libFuzzer target (clang, ASan, UBSan) in the sanitizer tree build-asan/ (or
+# $KORVAN_ASAN_BUILD_DIR, see tools/sanitizer-trees.sh) and runs it for a bounded time:
+#   tools/fuzz.sh <state|preset> <seconds> [libFuzzer options...]
 # It starts from the committed seeds (fuzz/corpus/<target>/, and the factory presets for
-# "preset") plus what earlier runs found in build-fuzz/corpus/<target>/. An input that breaks
-# the target is written to build-fuzz/findings/<target>/ and the script fails; replay one with
-#   build-fuzz/fuzz/korvan_fuzz_<target> <file>
+# "preset") plus what earlier runs found in build-asan/corpus/<target>/. An input that breaks
+# the target is written to build-asan/findings/<target>/ and the script fails; replay one with
+#   build-asan/fuzz/korvan_fuzz_<target> <file>
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -25,10 +26,9 @@ esac
 
 ./tools/setup.sh
 
-build_dir="${KORVAN_FUZZ_BUILD_DIR:-build-fuzz}"
-KORVAN_BUILD_DIR="$build_dir" \
-KORVAN_CMAKE_ARGS="-DKORVAN_FUZZ=ON -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++" \
-    ./tools/build.sh --target "korvan_fuzz_$target"
+. tools/sanitizer-trees.sh
+build_dir="$asan_build_dir"
+KORVAN_BUILD_DIR="$build_dir" KORVAN_CMAKE_ARGS="$asan_cmake_args" ./tools/build.sh --target "korvan_fuzz_$target"
 
 work="$build_dir/corpus/$target"
 findings="$build_dir/findings/$target"

@@ -6,8 +6,7 @@ cd "$(dirname "$0")/.."
 
 ./tools/setup.sh
 
-build_dir="${KORVAN_FUZZ_BUILD_DIR:-build-fuzz}"
-KORVAN_BUILD_DIR="$build_dir" \
-KORVAN_CMAKE_ARGS="-DKORVAN_FUZZ=ON -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++" \
-    ./tools/build.sh --target korvan_fuzz_seeds
+. tools/sanitizer-trees.sh
+build_dir="$asan_build_dir"
+KORVAN_BUILD_DIR="$build_dir" KORVAN_CMAKE_ARGS="$asan_cmake_args" ./tools/build.sh --target korvan_fuzz_seeds
 "$build_dir/fuzz/korvan_fuzz_seeds" fuzz/corpus

@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # The long monkey run: builds the UI tests with AddressSanitizer and UndefinedBehaviorSanitizer
-# into build-asan/ (or $KORVAN_ASAN_BUILD_DIR) and runs the monkey for the given minutes
-# (default 20), one seed after another, each seed for at most 5 minutes. Stops at the first
-# finding; the failing seed is printed with the command that replays it.
+# into build-asan/ (or $KORVAN_ASAN_BUILD_DIR, see tools/sanitizer-trees.sh) and runs the monkey
+# for the given minutes (default 20), one seed after another, each seed for at most 5 minutes.
+# Stops at the first finding; the failing seed is printed with the command that replays it.
 # Usage: tools/monkey.sh [minutes] [first seed]
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -11,8 +11,9 @@ minutes="${1:-20}"
 seed="${2:-$(( $(date +%s) % 1000000 ))}"
 
 ./tools/setup.sh >/dev/null
-build_dir="${KORVAN_ASAN_BUILD_DIR:-build-asan}"
-KORVAN_BUILD_DIR="$build_dir" KORVAN_CMAKE_ARGS="-DKORVAN_SANITIZE=ON" ./tools/build.sh --target korvan_ui_tests
+. tools/sanitizer-trees.sh
+build_dir="$asan_build_dir"
+KORVAN_BUILD_DIR="$build_dir" KORVAN_CMAKE_ARGS="$asan_cmake_args" ./tools/build.sh --target korvan_ui_tests
 
 export ASAN_OPTIONS="detect_leaks=1:suppressions=$PWD/tools/asan-suppressions.txt:${ASAN_OPTIONS:-}"
 export UBSAN_OPTIONS="print_stacktrace=1:${UBSAN_OPTIONS:-}"

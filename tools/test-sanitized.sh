@@ -1,13 +1,15 @@
 #!/usr/bin/env bash
 # Builds everything with AddressSanitizer and UndefinedBehaviorSanitizer into build-asan/ (or
-# $KORVAN_ASAN_BUILD_DIR) and runs every test there. Any report ends its test with a failure.
+# $KORVAN_ASAN_BUILD_DIR; the fuzz targets share it, see tools/sanitizer-trees.sh) and runs every
+# test there. Any report ends its test with a failure.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
 ./tools/setup.sh
 
-build_dir="${KORVAN_ASAN_BUILD_DIR:-build-asan}"
-KORVAN_BUILD_DIR="$build_dir" KORVAN_CMAKE_ARGS="-DKORVAN_SANITIZE=ON" ./tools/build.sh
+. tools/sanitizer-trees.sh
+build_dir="$asan_build_dir"
+KORVAN_BUILD_DIR="$build_dir" KORVAN_CMAKE_ARGS="$asan_cmake_args" ./tools/build.sh
 
 export ASAN_OPTIONS="detect_leaks=1:check_initialization_order=1:strict_init_order=1:suppressions=$PWD/tools/asan-suppressions.txt:${ASAN_OPTIONS:-}"
 export UBSAN_OPTIONS="print_stacktrace=1:${UBSAN_OPTIONS:-}"

@@ -1,16 +1,17 @@
 #!/usr/bin/env bash
-# Builds the processor tests and the UI tests with ThreadSanitizer into build-tsan/ (or
-# $KORVAN_TSAN_BUILD_DIR) and runs the processor tests and the editor's monkey: both edit the
-# sound on the message thread while another thread renders. Any race report fails the run
-# (tools/tsan-suppressions.txt names the one report from inside JUCE). Arguments go to the
-# processor tests.
+# Builds the processor tests and the UI tests with ThreadSanitizer (clang) into build-tsan/ (or
+# $KORVAN_TSAN_BUILD_DIR, see tools/sanitizer-trees.sh) and runs the processor tests and the
+# editor's monkey: both edit the sound on the message thread while another thread renders. Any
+# race report fails the run (tools/tsan-suppressions.txt names the one report from inside JUCE).
+# Arguments go to the processor tests.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
 ./tools/setup.sh
 
-build_dir="${KORVAN_TSAN_BUILD_DIR:-build-tsan}"
-KORVAN_BUILD_DIR="$build_dir" KORVAN_CMAKE_ARGS="-DKORVAN_TSAN=ON" ./tools/build.sh --target korvan_processor_tests korvan_ui_tests
+. tools/sanitizer-trees.sh
+build_dir="$tsan_build_dir"
+KORVAN_BUILD_DIR="$build_dir" KORVAN_CMAKE_ARGS="$tsan_cmake_args" ./tools/build.sh --target "${tsan_targets[@]}"
 
 export TSAN_OPTIONS="halt_on_error=1:second_deadlock_stack=1:suppressions=$PWD/tools/tsan-suppressions.txt:${TSAN_OPTIONS:-}"
 ./tools/with-display.sh "$build_dir/tests/korvan_processor_tests" "$@"

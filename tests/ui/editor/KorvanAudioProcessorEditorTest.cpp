@@ -192,8 +192,11 @@ TEST (KorvanAudioProcessorEditor, TypedTextReachesAParameterOnlyAsAFiniteNumberI
     // JUCE asserts when a typed value lies outside the parameter's range, then limits it.
     const korvan::test::ExpectedAssertions outOfRange;
 
-    for (auto& [slider, id] : boxed)
+    // Named variables, not a structured binding: clang 14 cannot capture one in the lambda below.
+    for (auto& box : boxed)
     {
+        auto* slider = box.first;
+        const auto& id = box.second;
         SCOPED_TRACE (id);
         auto* label = dynamic_cast<juce::Label*> (slider->getChildComponent (0));
         ASSERT_NE (label, nullptr);
