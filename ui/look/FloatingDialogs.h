@@ -1,0 +1,42 @@
+#pragma once
+
+#include <juce_gui_basics/juce_gui_basics.h>
+
+#include <vector>
+
+namespace tarn
+{
+/** Keeps the application's own dialog windows (JUCE's file dialog, alert windows) floating over
+    the owner's window. A tiling window manager tiles every ordinary new window beside the others
+    and squeezes the owner to make room; a window marked, before it first shows, as a dialog
+    transient for the owner's window floats over it instead. The look-and-feel hands each dialog
+    window to watch() while JUCE builds it, before it is shown. Message thread only. */
+class FloatingDialogs : private juce::ComponentListener
+{
+public:
+    FloatingDialogs() = default;
+    ~FloatingDialogs() override;
+
+    /** The component whose window the dialogs float over (the editor); nullptr for none. */
+    void setOwner (juce::Component* ownerComponent);
+    juce::Component* getOwner() const noexcept { return owner.getComponent(); }
+
+    /** Marks a dialog's window when it shows (or now, when it already shows). A component that
+        is not a window of its own, or the owner's window itself, is left alone. */
+    void watch (juce::Component& dialog);
+
+    /** Marks a window as a dialog transient for another, both given by their native handles.
+        Does nothing where the windowing system has no such notion. */
+    static void markAsDialog (void* dialogWindow, void* ownerWindow);
+
+private:
+    void componentVisibilityChanged (juce::Component&) override;
+    void componentBeingDeleted (juce::Component&) override;
+    void mark (juce::Component& dialog);
+
+    juce::Component::SafePointer<juce::Component> owner;
+    std::vector<juce::Component*> watched;
+
+    JUCE_DECLARE_NON_COPYABLE (FloatingDialogs)
+};
+} // namespace tarn
