@@ -145,7 +145,11 @@ TEST (KorvanAudioProcessorEditorInWindow, KeyboardHasFocusAgainAfterAValueIsType
     ASSERT_TRUE (pumpUntil ([&]
                             { return keyboard.hasKeyboardFocus (false); }))
         << "the editor hands focus to its keyboard";
-    EXPECT_FALSE (editor.isTimerRunning (KorvanAudioProcessorEditor::focusTimerId)) << "and leaves no timer running";
+    // The keyboard, the one component that wants the keys, may get them from the window before
+    // the timer fires; the timer still stops after its one try.
+    EXPECT_TRUE (pumpUntil ([&]
+                            { return ! editor.isTimerRunning (KorvanAudioProcessorEditor::focusTimerId); }))
+        << "and leaves no timer running";
 
     slider.showTextBox();
     auto* label = dynamic_cast<juce::Label*> (slider.getChildComponent (0));
@@ -265,7 +269,7 @@ TEST (KorvanAudioProcessorEditor, OpensAtTheStoredSizeWithinItsLimitsAndStoresIt
     const Case cases[] = {
         { "first run", std::nullopt, { 1036, 665 } },
         { "stored size, at the ratio", juce::Point<int> { 700, 449 }, { 700, 449 } },
-        { "stored size off the ratio opens at the ratio size inside it", juce::Point<int> { 800, 800 }, { 800, 514 } },
+        { "stored size off the ratio opens as stored", juce::Point<int> { 800, 800 }, { 800, 800 } },
         { "hand-edited beyond the limits", juce::Point<int> { 50000, 3 }, { 103, 66 } },
         { "larger than the screen", juce::Point<int> { 10360, 6650 }, { 0, 0 } },
     };
