@@ -29,14 +29,20 @@ void FloatingDialogs::watch (juce::Component& dialog)
         dialog.addComponentListener (this);
     }
 
-    if (dialog.isVisible())
-        mark (dialog);
+    // Now, while JUCE builds the window and before it maps it: a window manager decides whether
+    // a window floats when it is mapped, and JUCE's windows map themselves (bringing themselves
+    // to the front) before they tell their listeners that they show.
+    mark (dialog);
+}
+
+void FloatingDialogs::componentParentHierarchyChanged (juce::Component& dialog)
+{
+    // A window JUCE builds again (a new title bar or border) is a new native window.
+    mark (dialog);
 }
 
 void FloatingDialogs::componentVisibilityChanged (juce::Component& dialog)
 {
-    // JUCE tells its listeners before it maps the window, which is when a window manager
-    // decides whether the window floats.
     if (dialog.isVisible())
         mark (dialog);
 }

@@ -21,8 +21,9 @@ public:
     void setOwner (juce::Component* ownerComponent);
     juce::Component* getOwner() const noexcept { return owner.getComponent(); }
 
-    /** Marks a dialog's window when it shows (or now, when it already shows). A component that
-        is not a window of its own, or the owner's window itself, is left alone. */
+    /** Marks a dialog's window now (before it first shows) and again whenever JUCE builds its
+        window anew. A component that is not a window of its own, or the owner's window itself,
+        is left alone. */
     void watch (juce::Component& dialog);
 
     /** Marks a window as a dialog transient for another, both given by their native handles.
@@ -30,6 +31,7 @@ public:
     static void markAsDialog (void* dialogWindow, void* ownerWindow);
 
 private:
+    void componentParentHierarchyChanged (juce::Component&) override;
     void componentVisibilityChanged (juce::Component&) override;
     void componentBeingDeleted (juce::Component&) override;
     void mark (juce::Component& dialog);

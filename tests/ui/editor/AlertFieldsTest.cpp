@@ -193,3 +193,67 @@ TEST (FileDialogInWindow, NewFolderTakesATypedNameAndMakesTheFolder)
                             { return closed; }));
     folder.deleteRecursively();
 }
+
+#if JUCE_LINUX || JUCE_BSD
+// A window manager decides whether a window floats when the window is mapped, and JUCE maps its
+// windows before it tells anyone that they show: the marks must be on the window while JUCE
+// builds it, before it is made visible.
+TEST (FileDialogInWindow, DialogsAreMarkedBeforeTheyShow)
+{
+    EditorFixture f;
+    auto& editor = *f.editor;
+    editor.addToDesktop (juce::ComponentPeer::windowHasTitleBar);
+    editor.setVisible (true);
+    ASSERT_TRUE (pumpUntil ([&]
+                            { return editor.isShowing(); }));
+    const auto editorWindow = (juce::pointer_sized_uint) editor.getPeer()->getNativeHandle();
+
+    const auto folder = juce::File::createTempFile ("korvan-dialog");
+    ASSERT_TRUE (folder.createDirectory());
+
+    // Each case builds a dialog window as JUCE does, up to the moment it would show it.
+    struct FileDialog
+    {
+        explicit FileDialog (const juce::File& start)
+            : browser (juce::FileBrowserComponent::saveMode | juce::FileBrowserComponent::canSelectFiles, start, nullptr, nullptr)
+            , box ("Save Preset", {}, browser, false, juce::Colours::darkgrey)
+        {
+            box.centreWithDefaultSize (nullptr);
+        }
+        juce::FileBrowserComponent browser;
+        juce::FileChooserDialogBox box;
+    };
+    std::unique_ptr<juce::AlertWindow> alert;
+    std::unique_ptr<FileDialog> fileDialog;
+
+    const std::pair<const char*, std::function<juce::Component&()>> cases[] = {
+        { "an alert with a button",
+          [&]() -> juce::Component&
+          {
+              alert = std::make_unique<juce::AlertWindow> ("Replace?", "Bell exists.", juce::MessageBoxIconType::QuestionIcon);
+              alert->addButton ("Replace", 1);
+              return *alert;
+          } },
+        { "JUCE's own file dialog",
+          [&]() -> juce::Component&
+          {
+              fileDialog = std::make_unique<FileDialog> (folder);
+              return fileDialog->box;
+          } },
+    };
+
+    for (const auto& [what, build] : cases)
+    {
+        SCOPED_TRACE (what);
+        auto& window = build();
+        ASSERT_TRUE (window.isOnDesktop());
+        ASSERT_FALSE (window.isVisible());
+        EXPECT_EQ (dialogMarksOf (window).transientFor, editorWindow) << "marked as Korvan's before it shows";
+        EXPECT_TRUE (dialogMarksOf (window).isDialog);
+    }
+
+    fileDialog.reset();
+    alert.reset();
+    folder.deleteRecursively();
+}
+#endif
