@@ -6,9 +6,8 @@
 # it (off the face's shape), and started again with no window manager: it opens at the face's
 # shape inside that size, not letterboxed. Usage: tools/check-app-i3.sh [out-dir]
 #
-# Not yet passing: i3 still tiles JUCE's own save dialog (the mark as a dialog of Korvan's window
-# does not reach the window before i3 takes it), and a stored size off the face's shape still
-# opens as stored (letterboxed). Both are open on the issue.
+# Not yet passing: a stored size off the face's shape still opens as stored (letterboxed), so the
+# last check fails; it is open on the issue.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -119,32 +118,41 @@ open_save_dialog() {
 }
 
 check_floats() {
-    local what=$1 id=$2
-    sleep 0.5
+    local what=$1 id=$2 floating=
+    # i3 takes the window in its own time on a busy machine.
+    for _ in $(seq 1 50); do is_floating "$id" && { floating=yes; break; }; sleep 0.2; done
     xwd -root -silent | convert xwd:- "$out_dir/$what.png"
-    is_floating "$id" || fail "i3 tiled the $what instead of floating it"
+    [ -n "$floating" ] || fail "i3 tiled the $what instead of floating it"
     [ "$(geometry "$korvan")" = "$tiled" ] || fail "Korvan was resized to $(geometry "$korvan") while the $what was open"
     echo "ok: the $what floats and Korvan keeps $tiled"
 }
 
+# Into the dialog's file name box (along its bottom, above its buttons), as a musician would:
+# JUCE's file dialog gives the keys to none of its fields by itself.
 type_name_and_save() {
+    local dialog=$1
+    eval "$(xdotool getwindowgeometry --shell --prefix D_ "$dialog")"
+    xdotool mousemove --sync $((D_X + D_WIDTH / 2)) $((D_Y + D_HEIGHT - 72)) click 1
     xdotool key ctrl+a
-    xdotool type --delay 30 "$1"
+    xdotool type --delay 30 "$2"
     xdotool key Return
 }
 
 dialog=$(open_save_dialog)
 check_floats "save dialog" "$dialog"
-type_name_and_save "Tiled"
+type_name_and_save "$dialog" "Tiled"
 for _ in $(seq 1 100); do [ -f "$HOME/Documents/Tiled.kvprst" ] && break; sleep 0.1; done
 [ -f "$HOME/Documents/Tiled.kvprst" ] || fail "the save dialog wrote nothing"
 
 dialog=$(open_save_dialog)
-type_name_and_save "Tiled"
+type_name_and_save "$dialog" "Tiled"
 question=$(window_named "[Rr]eplace|[Oo]verwrite|exists") || fail "no question before replacing the file"
 check_floats "replace question" "$question"
 xdotool key Escape
-sleep 0.5
+for _ in $(seq 1 100); do
+    xdotool search --onlyvisible --name "[Rr]eplace|[Oo]verwrite|exists" >/dev/null 2>&1 || break
+    sleep 0.1
+done
 if xdotool search --onlyvisible --name "^Save Preset$" >/dev/null 2>&1; then
     xdotool key Escape
 fi
@@ -160,7 +168,13 @@ wm_pid=
 "$app" >"$out_dir/app-again.log" 2>&1 &
 app_pid=$!
 korvan=$(window_named "^Korvan$") || fail "Korvan's window did not appear the second time"
-sleep 1
+previous=
+for _ in $(seq 1 50); do
+    now=$(geometry "$korvan")
+    [ "$now" = "$previous" ] && break
+    previous=$now
+    sleep 0.3
+done
 eval "$(xdotool getwindowgeometry --shell "$korvan")"
 xwd -root -silent | convert xwd:- "$out_dir/reopened.png"
 awk -v W="$WIDTH" -v H="$HEIGHT" 'BEGIN { w = W - 8; h = H - 34; d = h - w * 665 / 1036; exit !(d < 1.5 && d > -1.5) }' ||

@@ -74,6 +74,13 @@ KorvanAudioProcessorEditor::KorvanAudioProcessorEditor (KorvanAudioProcessor& p)
     juce::Typeface::clearTypefaceCache();
     // File dialogs and alerts float over Korvan's window, also under tiling window managers.
     windowLAF.dialogs.setOwner (this);
+    // When they close the keys play again at once: the window manager may give the focus back to
+    // Korvan's window late or not at all, and JUCE gives it to the window, not to the keyboard.
+    windowLAF.dialogs.onAllClosed = [this]
+    {
+        if (keyboardComponent.isShowing())
+            keyboardComponent.grabKeyboardFocus();
+    };
 
     backgroundImage = juce::ImageCache::getFromMemory (BinaryData::Background_png, BinaryData::Background_pngSize);
     modButtonOverlayImage = juce::ImageCache::getFromMemory (BinaryData::ModButtonOverlay_png, BinaryData::ModButtonOverlay_pngSize);
@@ -194,6 +201,7 @@ KorvanAudioProcessorEditor::~KorvanAudioProcessorEditor()
     updateChecker.setLookAndFeel (nullptr);
     setLookAndFeel (nullptr);
     windowLAF.dialogs.setOwner (nullptr);
+    windowLAF.dialogs.onAllClosed = nullptr;
     juce::Desktop::getInstance().setDefaultLookAndFeel (nullptr);
     juce::Typeface::clearTypefaceCache();
 

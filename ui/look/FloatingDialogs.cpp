@@ -45,12 +45,37 @@ void FloatingDialogs::componentVisibilityChanged (juce::Component& dialog)
 {
     if (dialog.isVisible())
         mark (dialog);
+    else
+        dialogClosed();
 }
 
 void FloatingDialogs::componentBeingDeleted (juce::Component& dialog)
 {
     dialog.removeComponentListener (this);
     watched.erase (std::remove (watched.begin(), watched.end(), &dialog), watched.end());
+
+    // Closed without being hidden first (JUCE deletes a dismissed alert as it shows).
+    if (dialog.isVisible())
+        dialogClosed();
+}
+
+void FloatingDialogs::dialogClosed()
+{
+    if (onAllClosed == nullptr)
+        return;
+
+    // Later, when JUCE has finished closing it and a dialog that follows it has been shown.
+    juce::MessageManager::callAsync ([self = std::weak_ptr<FloatingDialogs*> (token)]
+                                     {
+                                         auto alive = self.lock();
+                                         if (alive == nullptr)
+                                             return;
+
+                                         auto& dialogs = **alive;
+                                         const auto anyShown = std::any_of (dialogs.watched.begin(), dialogs.watched.end(), [] (auto* d)
+                                                                            { return d->isVisible(); });
+                                         if (! anyShown && dialogs.onAllClosed != nullptr)
+                                             dialogs.onAllClosed(); });
 }
 
 void FloatingDialogs::mark (juce::Component& dialog)

@@ -2,6 +2,8 @@
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
+#include <functional>
+#include <memory>
 #include <vector>
 
 namespace tarn
@@ -26,6 +28,10 @@ public:
         is left alone. */
     void watch (juce::Component& dialog);
 
+    /** Called, once the message loop is free again, when the last shown dialog has closed (hidden
+        or deleted): the owner takes the keys back, which no window manager is bound to give it. */
+    std::function<void()> onAllClosed;
+
     /** Marks a window as a dialog transient for another, both given by their native handles.
         Does nothing where the windowing system has no such notion. */
     static void markAsDialog (void* dialogWindow, void* ownerWindow);
@@ -35,9 +41,12 @@ private:
     void componentVisibilityChanged (juce::Component&) override;
     void componentBeingDeleted (juce::Component&) override;
     void mark (juce::Component& dialog);
+    void dialogClosed();
 
     juce::Component::SafePointer<juce::Component> owner;
     std::vector<juce::Component*> watched;
+    // Tells a call posted to the message loop whether this is still there.
+    std::shared_ptr<FloatingDialogs*> token = std::make_shared<FloatingDialogs*> (this);
 
     JUCE_DECLARE_NON_COPYABLE (FloatingDialogs)
 };

@@ -275,3 +275,76 @@ TEST (EditorKeysInWindow, AfterAClickOnAnyControlTheComputerKeyboardStillPlays)
         << "waited for the box to close";
     EXPECT_TRUE (f.keyPlays()) << "after the value box closed";
 }
+
+namespace
+{
+/** The top window of a kind that shows on the desktop, or nullptr. */
+template <typename Type>
+Type* shownOnDesktop()
+{
+    auto& desktop = juce::Desktop::getInstance();
+    for (int i = desktop.getNumComponents(); --i >= 0;)
+        if (auto* c = dynamic_cast<Type*> (desktop.getComponent (i)); c != nullptr && c->isShowing())
+            return c;
+    return nullptr;
+}
+
+juce::Button* buttonIn (juce::Component& root, const juce::String& text)
+{
+    for (auto* child : root.getChildren())
+    {
+        if (auto* button = dynamic_cast<juce::Button*> (child); button != nullptr && button->getButtonText() == text && button->isShowing())
+            return button;
+        if (auto* inside = buttonIn (*child, text))
+            return inside;
+    }
+    return nullptr;
+}
+
+/** Waits for a window of a kind to show, closes it with a click on its button, and waits until
+    it has gone. */
+template <typename Type>
+bool answerWithClick (const juce::String& buttonText)
+{
+    Type* window = nullptr;
+    if (! pumpUntil ([&]
+                     { return (window = shownOnDesktop<Type>()) != nullptr; },
+                     10000))
+        return false;
+
+    juce::Button* button = nullptr;
+    if (! pumpUntil ([&]
+                     { return (button = buttonIn (*window, buttonText)) != nullptr; }))
+        return false;
+
+    return click (*button) && pumpUntil ([&]
+                                         { return shownOnDesktop<Type>() == nullptr; },
+                                         10000);
+}
+} // namespace
+
+// A dialog takes the keys while it is open; once it has closed, the computer keyboard plays again
+// without a click on the on-screen keyboard, whatever the window manager does with the focus.
+TEST (EditorKeysInWindow, AfterADialogClosesTheComputerKeyboardPlaysAgain)
+{
+    KeysFixture f;
+    ASSERT_TRUE (f.ready()) << "waited for the window's focus and the keyboard's keys";
+    ASSERT_TRUE (f.keyPlays()) << "before any dialog";
+
+    const ControlCase cases[] = {
+        { "the preset bar's load dialog, cancelled", [] (KeysFixture& k)
+          { return click (k.editor->presetPanel.loadButton) && answerWithClick<juce::FileChooserDialogBox> ("Cancel"); } },
+        { "an alert, answered", [] (KeysFixture&)
+          {
+              juce::AlertWindow::showMessageBoxAsync (juce::MessageBoxIconType::WarningIcon, "Korvan", "Something went wrong.");
+              return answerWithClick<juce::AlertWindow> ("OK");
+          } },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+        EXPECT_TRUE (c.act (f)) << "waited for " << c.what;
+        EXPECT_TRUE (f.keyPlays()) << "after " << c.what;
+    }
+}
