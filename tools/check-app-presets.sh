@@ -1,10 +1,13 @@
 #!/usr/bin/env bash
 # End-to-end check of the preset bar in the standalone app, with real mouse and key events:
 # opens the category browser from the preset box, picks "Bell", clicks a preset, steps with the
-# bar's arrow and the browser's arrow keys, saves the sound through the save dialog and loads it
-# back through the load dialog. A note is played and recorded from a PulseAudio null sink after
-# every step; the check fails unless the recorded sound changes with the preset and the loaded
-# file sounds like the sound that was saved. Usage: tools/check-app-presets.sh [out-dir]
+# bar's step buttons (next, then previous) and the browser's arrow keys, saves the sound through
+# the save dialog and loads it back through the load dialog. A note is played and recorded from a
+# PulseAudio null sink after every step; the check fails unless the recorded sound changes with
+# the preset and the loaded file sounds like the sound that was saved. Then it clicks an
+# operator button, picks a waveform in a waveform box and rolls the dice, and after each plays
+# a note from the computer keyboard: the recording must not be silent (a click must not take
+# the keys from the music). Usage: tools/check-app-presets.sh [out-dir]
 #
 # The display has no window manager, so the window keeps the editor's default size and the
 # bar's places follow from the editor's layout at 1036 x 665.
@@ -68,9 +71,13 @@ ey=$((Y + HEIGHT - border - editor_height))
 # Places in the editor at 1036 x 665 (the bar's and the browser's layouts at that size): the
 # preset box, the bar's next, save and load buttons, a white key of the on-screen keyboard.
 box_x=$((ex + 536)); box_y=$((ey + 43))
-next_x=$((ex + 672)); bar_y=$((ey + 43))
+next_x=$((ex + 672)); bar_y=$((ey + 43)); previous_x=$((ex + 400))
 save_x=$((ex + 730)); load_x=$((ex + 772))
 key_x=$((ex + 518)); key_y=$((ey + 640))
+# Operator button "3", operator 1's waveform box, the dice.
+operator_x=$((ex + 877)); operator_y=$((ey + 102))
+wave_x=$((ex + 127)); wave_y=$((ey + 397))
+dice_x=$((ex + 344)); dice_y=$((ey + 43))
 # The browser covers the window from its top-left corner; its panel hangs below the box.
 panel_x=$((ex + 237)); panel_y=$((ey + 64))
 category_x=$((panel_x + 60))
@@ -93,6 +100,19 @@ record_note() {
     xdotool mousemove "$key_x" "$key_y" mousedown 1
     sleep 1.2
     xdotool mouseup 1
+    sleep 0.6
+    kill "$rec_pid"; wait "$rec_pid" 2>/dev/null || true
+}
+
+# Holds the computer keyboard's "a" (C5 on the on-screen keyboard) for a second while the sink is
+# recorded.
+record_key() {
+    parecord --device=korvan_null.monitor --file-format=wav "$out_dir/$1.wav" &
+    local rec_pid=$!
+    sleep 0.3
+    xdotool keydown a
+    sleep 1.2
+    xdotool keyup a
     sleep 0.6
     kill "$rec_pid"; wait "$rec_pid" 2>/dev/null || true
 }
@@ -135,6 +155,10 @@ sleep 0.5
 xdotool key Escape
 sleep 0.5
 record_note arrow
+# The bar's "<" steps back and ">" forward again, to the sound the arrow key chose.
+click "$previous_x" "$bar_y"
+record_note previous
+click "$next_x" "$bar_y"
 
 # Save this sound, step away from it, load it back.
 click "$save_x" "$bar_y"
@@ -150,6 +174,18 @@ click "$load_x" "$bar_y"
 answer_dialog "Load Preset" "Korvan Bell.kvprst" load
 record_note loaded
 xwd -root -silent | convert xwd:- "$out_dir/screenshot.png"
+
+# Keys belong to the music: after each click the computer keyboard still plays.
+record_key keys
+click "$operator_x" "$operator_y"
+record_key keys-operator
+click "$wave_x" "$wave_y"
+xdotool key Down Down Return # from the shape shown to the one two below it
+sleep 0.5
+record_key keys-waveform
+click "$dice_x" "$dice_y"
+record_key keys-dice
+xwd -root -silent | convert xwd:- "$out_dir/after-keys.png"
 
 kill "$app_pid"; wait "$app_pid" 2>/dev/null || true
 app_pid=
@@ -174,7 +210,7 @@ distance() {
 # 0.15 octave apart.
 same_sound_octaves=0.1
 
-takes="initial bell next arrow away loaded"
+takes="initial bell next arrow previous away loaded keys keys-operator keys-waveform keys-dice"
 status=0
 for take in $takes; do
     peak=$(peak_of "$take")
@@ -183,7 +219,7 @@ for take in $takes; do
     awk -v p="$peak" 'BEGIN { exit !(p > 0.001) }' || { echo "no sound recorded after step '$take'"; status=1; }
 done
 
-for pair in "initial bell" "bell next" "next arrow" "arrow away" "away loaded" "arrow loaded"; do
+for pair in "initial bell" "bell next" "next arrow" "arrow previous" "arrow away" "away loaded" "arrow loaded"; do
     # shellcheck disable=SC2086
     set -- $pair
     d=$(distance "$1" "$2")

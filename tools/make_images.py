@@ -288,6 +288,16 @@ class Canvas:
     def line(self, points, colour, width):
         self.d.line([(self.u(x), y * self.sy) for x, y in points], fill=rgba(colour), width=max(1, round(self.u(width))))
 
+    def chevron(self, cx, cy, height, depth, pointing, colour, width):
+        """A rounded chevron centred at (cx, cy), pointing left (-1) or right (+1)."""
+        back = cx - pointing * depth / 2
+        points = [(back, cy - height / 2), (cx + pointing * depth / 2, cy), (back, cy + height / 2)]
+        px = [(self.u(x), y * self.sy) for x, y in points]
+        w = max(1, round(self.u(width)))
+        self.d.line(px, fill=rgba(colour), width=w, joint="curve")
+        for x, y in (px[0], px[2]):
+            self.d.ellipse([x - w / 2, y - w / 2, x + w / 2, y + w / 2], fill=rgba(colour))
+
 
 def background(ss=2):
     cv = Canvas(ss)
@@ -305,6 +315,14 @@ def background(ss=2):
     cv.text(113, 89, "SIX-OPERATOR FM", NOTE_SIZE, CAPTION, anchor="lm", spacing=0.2, weight=CAPTION_WEIGHT)
     cv.well(480, 30, 73, 68, radius=10)  # randomiser
     cv.well(566, 30, 479, 70, radius=10)  # preset list with previous and next
+    # The previous and next buttons draw no text of their own: their marks are here, centred on
+    # the squares the editor's layout gives them at the ends of the list (A = 571.05, 34,
+    # 469 x 61.9 units, each button 61.9 / 1.03 units wide), set off from the list by a rule.
+    step_top, step_height, step_side = 34.0, 61.9, 61.9 / 1.03
+    for left, pointing in ((571.05, -1), (571.05 + 469 - step_side, 1)):
+        cv.chevron(left + step_side / 2, step_top + step_height / 2, 19, 9.5, pointing, TEXT, 3.2)
+        rule = left + step_side if pointing < 0 else left
+        cv.line([(rule, step_top + 12), (rule, step_top + step_height - 12)], PANEL_EDGE, 1.2)
     cv.well(1059, 29.5, 136, 70, radius=10)  # save and load
     caption(1430, 66, "MASTER", anchor="rm")
 

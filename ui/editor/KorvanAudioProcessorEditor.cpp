@@ -72,6 +72,15 @@ KorvanAudioProcessorEditor::KorvanAudioProcessorEditor (KorvanAudioProcessor& p)
     setOpaque (true);
     juce::Desktop::getInstance().setDefaultLookAndFeel (&windowLAF);
     juce::Typeface::clearTypefaceCache();
+    // File dialogs and alerts float over Korvan's window, also under tiling window managers.
+    windowLAF.dialogs.setOwner (this);
+    // When they close the keys play again at once: the window manager may give the focus back to
+    // Korvan's window late or not at all, and JUCE gives it to the window, not to the keyboard.
+    windowLAF.dialogs.onAllClosed = [this]
+    {
+        if (keyboardComponent.isShowing())
+            keyboardComponent.grabKeyboardFocus();
+    };
 
     backgroundImage = juce::ImageCache::getFromMemory (BinaryData::Background_png, BinaryData::Background_pngSize);
     modButtonOverlayImage = juce::ImageCache::getFromMemory (BinaryData::ModButtonOverlay_png, BinaryData::ModButtonOverlay_pngSize);
@@ -158,6 +167,28 @@ KorvanAudioProcessorEditor::KorvanAudioProcessorEditor (KorvanAudioProcessor& p)
         c->setFixedAspectRatio ((double) EditorLayout::aspectRatio);
         c->setSizeLimits (minWidth, minHeight, maxWidth, maxHeight);
     }
+
+    leaveKeysWithKeyboard (*this);
+    leaveKeysWithKeyboard (keyboardComponent);
+}
+
+void KorvanAudioProcessorEditor::leaveKeysWithKeyboard (juce::Component& parent)
+{
+    for (auto* child : parent.getChildren())
+    {
+        if (child == &keyboardComponent)
+            continue;
+
+        // A value box being typed into keeps the keys until it closes.
+        if (dynamic_cast<juce::TextEditor*> (child) != nullptr)
+            continue;
+
+        // JUCE's buttons and boxes want the focus, and so does a slider's editable value box
+        // (its text editor, opened by a click, takes the keys by itself).
+        child->setWantsKeyboardFocus (false);
+
+        leaveKeysWithKeyboard (*child);
+    }
 }
 
 KorvanAudioProcessorEditor::~KorvanAudioProcessorEditor()
@@ -169,6 +200,8 @@ KorvanAudioProcessorEditor::~KorvanAudioProcessorEditor()
 
     updateChecker.setLookAndFeel (nullptr);
     setLookAndFeel (nullptr);
+    windowLAF.dialogs.setOwner (nullptr);
+    windowLAF.dialogs.onAllClosed = nullptr;
     juce::Desktop::getInstance().setDefaultLookAndFeel (nullptr);
     juce::Typeface::clearTypefaceCache();
 
@@ -452,8 +485,15 @@ void KorvanAudioProcessorEditor::resized()
 
     updateChecker.setBounds (layout.updateBox());
 
+    // JUCE's keyboard scrolls down when, between its new key width and its new bounds, all the
+    // keys it has would fit; it never scrolls back. The key the musician last saw (or scrolled
+    // to) is set again once both are in place.
+    if (keyboardComponent.getLowestVisibleKey() != lowestKeyShown)
+        lowestKeyWanted = keyboardComponent.getLowestVisibleKey();
     keyboardComponent.setKeyWidth (layout.keyWidth());
     keyboardComponent.setBounds (layout.keyboard());
+    keyboardComponent.setLowestVisibleKey (lowestKeyWanted);
+    lowestKeyShown = keyboardComponent.getLowestVisibleKey();
 
     logoButton.setBounds (layout.get (Single::logo));
     randomizeButton.setBounds (layout.get (Single::randomize));
@@ -511,4 +551,7 @@ void KorvanAudioProcessorEditor::resized()
     adsrVisualizer.setBounds (layout.get (Single::envelope));
 
     presetPanel.placeInEditor (layout.presetBar());
+
+    // New sizes rebuild the sliders' value boxes, which want the focus again.
+    leaveKeysWithKeyboard (*this);
 }

@@ -155,10 +155,20 @@ private:
     std::unique_ptr<SliderAttachment> attach (juce::Slider&, const juce::String& parameterID);
     std::unique_ptr<ComboBoxAttachment> attach (juce::ComboBox&, const juce::String& parameterID);
     void followMode();
+    /** Keys belong to the music: no control of the face wants the keyboard focus, so a click on
+        one leaves it with the on-screen keyboard, or gives it to the keyboard when nothing in the
+        window has it. A value box being typed into still takes the keys while it is open; the
+        keyboard's own children (its scroll buttons) are passed separately. */
+    void leaveKeysWithKeyboard (juce::Component& parent);
 
     /** The knob values the routing diagram and the operator marks show. */
     RoutingDiagram::Amounts knobAmounts() const;
     EditorLayout currentLayout() const { return { getWidth(), getHeight() }; }
+
+    // The on-screen keyboard's lowest visible key as a layout pass last set it, and the key to
+    // keep there: JUCE's first one, or the one the musician scrolled to since.
+    int lowestKeyShown = keyboardComponent.getLowestVisibleKey();
+    int lowestKeyWanted = lowestKeyShown;
 
     EditorBackground background;
     EditorBoundsConstrainer boundsConstrainer { *this };

@@ -162,6 +162,10 @@ void CustomLAF::drawButtonText (juce::Graphics& g, juce::TextButton& button, boo
 
 void CustomLAF::drawComboBox (juce::Graphics& g, int width, int height, bool, int, int, int, int, juce::ComboBox& box)
 {
+    // A box in an alert window is a field of its own, not a part of the face.
+    if (isInAlert (box))
+        drawAlertField (g, { (float) width, (float) height }, box.hasKeyboardFocus (true));
+
     g.fillAll (box.findColour (juce::ComboBox::backgroundColourId));
 
     const auto w = (float) width;

@@ -46,7 +46,8 @@ public:
     juce::Font getPopupMenuFont() override { return juce::Font (scale * 24.0f); }
 
     void drawComboBox (juce::Graphics&, int width, int height, bool isButtonDown, int buttonX, int buttonY, int buttonW, int buttonH, juce::ComboBox&) override;
-    juce::Font getComboBoxFont (juce::ComboBox&) override { return juce::Font (24.0f); }
+    // A box in an alert window is an alert's field: its text is the alert's message text.
+    juce::Font getComboBoxFont (juce::ComboBox& box) override { return isInAlert (box) ? getAlertWindowMessageFont() : juce::Font (24.0f); }
     void positionComboBoxText (juce::ComboBox&, juce::Label&) override;
 
     juce::Font getLabelFont (juce::Label&) override;

@@ -19,12 +19,20 @@ public:
     }
 
     /** The slider rebuilds its text box on a look-and-feel change; listen to every one it gets.
-        Adding a listener twice has no effect. */
+        Adding a listener twice has no effect. An editable box wants the focus (JUCE's label does),
+        but a click on it does not take it. */
     void childrenChanged() override
     {
         for (auto* child : getChildren())
+        {
             if (auto* label = dynamic_cast<juce::Label*> (child))
+            {
                 label->addListener (this);
+                // A click or drag on the value keeps the keys where they are; only the text
+                // editor it opens takes them, and editorHidden gives them back.
+                label->setMouseClickGrabsKeyboardFocus (false);
+            }
+        }
     }
 
 private:

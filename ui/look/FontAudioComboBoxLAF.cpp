@@ -78,7 +78,20 @@ void FontAudioComboBoxLAF::getIdealPopupMenuItemSize (const juce::String& text, 
 juce::Font FontAudioComboBoxLAF::getLabelFont (juce::Label& label)
 {
     if (auto* box = dynamic_cast<juce::ComboBox*> (label.getParentComponent()))
-        return getComboBoxFont (*box);
+        return fittedIconFont (getComboBoxFont (*box), label.getText(), (float) label.getWidth(), (float) label.getHeight(), label.getMinimumHorizontalScale());
 
     return CustomLAF::getLabelFont (label);
+}
+
+juce::Font FontAudioComboBoxLAF::fittedIconFont (const juce::Font& font, const juce::String& icon, float width, float height, float minimumHorizontalScale)
+{
+    // JUCE's fitted text squeezes a line down to the minimum scale and past that ends it with
+    // an ellipsis, which the icon font cannot draw: a smaller glyph is what a narrow box shows.
+    const auto lineWidth = font.getStringWidthFloat (icon.trim());
+    auto fitted = font.getHeight();
+
+    if (lineWidth > 0.0f && lineWidth * minimumHorizontalScale >= width * fitMargin)
+        fitted *= width * fitMargin / (lineWidth * minimumHorizontalScale);
+
+    return font.withHeight (juce::jlimit (0.0f, font.getHeight(), juce::jmin (fitted, height)));
 }

@@ -15,9 +15,13 @@ public:
     void getIdealPopupMenuItemSize (const juce::String& text, bool isSeparator, int standardMenuItemHeight, int& idealWidth, int& idealHeight) override;
     juce::Font getComboBoxFont (juce::ComboBox&) override { return iconHelper->getFont (itemFontHeight); }
 
-    /** The closed box's own label keeps the box's icon font as it is: the main look would
-        scale it with the editor, and the icon would shrink with the window. */
+    /** The closed box's own label keeps the box's icon font as it is (the main look would scale
+        it with the editor), made only as small as a narrow or low box needs to hold its glyph. */
     juce::Font getLabelFont (juce::Label&) override;
+
+    /** The font, no taller than it is, in which the icon fits a label's area in one line:
+        squeezed at most to the label's minimum horizontal scale, never cut to an ellipsis. */
+    static juce::Font fittedIconFont (const juce::Font&, const juce::String& icon, float width, float height, float minimumHorizontalScale);
 
     /** The shape's name for an icon item's text, or an empty string for any other text. */
     static juce::String shapeNameFor (const juce::String& itemText);
@@ -29,6 +33,8 @@ private:
     static constexpr float itemFontHeight = 20.0f;
     static constexpr float iconWidth = 35.0f;
     static constexpr float iconItemExtraWidth = 80.0f;
+    // Strictly inside the label, whatever the rounding of the glyph's advance.
+    static constexpr float fitMargin = 0.98f;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (FontAudioComboBoxLAF)
 };

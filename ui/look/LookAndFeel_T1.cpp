@@ -189,8 +189,67 @@ float LookAndFeel_T1::comboCornerSize (const juce::ComboBox& box)
     return box.findParentComponentOfClass<juce::ChoicePropertyComponent>() != nullptr ? 0.0f : 3.0f;
 }
 
+juce::Array<int> LookAndFeel_T1::getWidthsForTextButtons (juce::AlertWindow& alert, const juce::Array<juce::TextButton*>& buttons)
+{
+    dialogs.watch (alert);
+    return juce::LookAndFeel_V4::getWidthsForTextButtons (alert, buttons);
+}
+
+void LookAndFeel_T1::layoutFileBrowserComponent (juce::FileBrowserComponent& browser, juce::DirectoryContentsDisplayComponent* list, juce::FilePreviewComponent* preview, juce::ComboBox* currentPathBox, juce::TextEditor* filenameBox, juce::Button* goUpButton)
+{
+    if (auto* window = browser.getTopLevelComponent(); window != &browser)
+        dialogs.watch (*window);
+
+    juce::LookAndFeel_V4::layoutFileBrowserComponent (browser, list, preview, currentPathBox, filenameBox, goUpButton);
+}
+
+juce::Component* LookAndFeel_T1::getParentComponentForMenuOptions (const juce::PopupMenu::Options& options)
+{
+    if (auto* parent = options.getParentComponent())
+        return parent;
+
+    if (auto* target = options.getTargetComponent())
+        return target->getTopLevelComponent();
+
+    return nullptr;
+}
+
+bool LookAndFeel_T1::isInAlert (const juce::Component& c)
+{
+    return c.findParentComponentOfClass<juce::AlertWindow>() != nullptr;
+}
+
+void LookAndFeel_T1::drawAlertField (juce::Graphics& g, juce::Rectangle<float> area, bool hasFocus)
+{
+    constexpr float corner = 3.0f;
+    const auto inner = area.reduced (0.5f);
+
+    g.setColour (LookColours::AlertField::fill);
+    g.fillRoundedRectangle (inner, corner);
+    g.setColour (hasFocus ? LookColours::accent : LookColours::AlertField::outline);
+    g.drawRoundedRectangle (inner, corner, hasFocus ? 1.5f : 1.0f);
+}
+
+void LookAndFeel_T1::fillTextEditorBackground (juce::Graphics& g, int width, int height, juce::TextEditor& editor)
+{
+    if (isInAlert (editor))
+        drawAlertField (g, { (float) width, (float) height }, editor.hasKeyboardFocus (true) && ! editor.isReadOnly());
+    else
+        juce::LookAndFeel_V4::fillTextEditorBackground (g, width, height, editor);
+}
+
+void LookAndFeel_T1::drawTextEditorOutline (juce::Graphics& g, int width, int height, juce::TextEditor& editor)
+{
+    // The alert's field drew its outline with its background.
+    if (! isInAlert (editor))
+        juce::LookAndFeel_V4::drawTextEditorOutline (g, width, height, editor);
+}
+
 void LookAndFeel_T1::drawComboBox (juce::Graphics& g, int width, int height, bool, int, int, int, int, juce::ComboBox& box)
 {
+    if (isInAlert (box))
+        drawAlertField (g, { (float) width, (float) height }, box.hasKeyboardFocus (true));
+
     const auto cornerSize = comboCornerSize (box);
 
     g.setColour (box.findColour (juce::ComboBox::backgroundColourId));

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ui/look/FloatingDialogs.h"
+
 #include <juce_gui_basics/juce_gui_basics.h>
 
 namespace tarn
@@ -50,6 +52,29 @@ public:
     }
 
     void drawComboBox (juce::Graphics&, int width, int height, bool isButtonDown, int buttonX, int buttonY, int buttonW, int buttonH, juce::ComboBox&) override;
+
+    // Whatever the look gives text editors elsewhere (a transparent value box, say), one that an
+    // alert carries is a field that can be seen, outlined in the accent while it has the keys.
+    void fillTextEditorBackground (juce::Graphics&, int width, int height, juce::TextEditor&) override;
+    void drawTextEditorOutline (juce::Graphics&, int width, int height, juce::TextEditor&) override;
+
+    // JUCE asks these while it builds an alert window or a file dialog, before the window shows:
+    // the window is handed to dialogs, which keeps it floating over its owner's window.
+    juce::Array<int> getWidthsForTextButtons (juce::AlertWindow&, const juce::Array<juce::TextButton*>&) override;
+    void layoutFileBrowserComponent (juce::FileBrowserComponent&, juce::DirectoryContentsDisplayComponent*, juce::FilePreviewComponent*, juce::ComboBox* currentPathBox, juce::TextEditor* filenameBox, juce::Button* goUpButton) override;
+
+    /** Popup menus open inside the window of what opened them, not as windows of their own: on
+        X11 a click on a menu window takes the keyboard focus to it, and when the menu closes the
+        focus goes to no window at all, so the computer keyboard stops playing. */
+    juce::Component* getParentComponentForMenuOptions (const juce::PopupMenu::Options&) override;
+
+    /** The dialog windows drawn in this look float over the window of dialogs' owner. */
+    FloatingDialogs dialogs;
+
+    /** Whether a component sits in an alert window. */
+    static bool isInAlert (const juce::Component&);
+    /** The field behind a text editor or combo box in an alert window. */
+    static void drawAlertField (juce::Graphics&, juce::Rectangle<float> area, bool hasFocus);
 
     /** The rounded outline of an alert box: corners of radius 2 drawn as short straight steps. */
     static juce::Path createAlertBoxOutline (float width, float height);

@@ -51,6 +51,13 @@ struct LookColours
         static inline const juce::Colour panelAlt { 0xff3d3d3d };
     };
 
+    /** Fields that alert windows carry (text editors, combo boxes): set off from the box. */
+    struct AlertField
+    {
+        static inline const juce::Colour fill { 0xff1f1d1d };
+        static inline const juce::Colour outline { 0xff8c8686 };
+    };
+
     /** The category browser: its panel, its category column and their buttons. */
     struct Browser
     {

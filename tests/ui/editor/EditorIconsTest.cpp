@@ -1,4 +1,5 @@
 #include "EditorTestSupport.h"
+#include "ui/look/RecordingContext.h"
 
 #include <gtest/gtest.h>
 
@@ -82,5 +83,59 @@ TEST (EditorIcons, WaveformsAndTheDiceAreBoldEnoughToReadAtTheDefaultSize)
         const auto ink = inkOf (drawnGlyph (icon, icons->getFont (height)));
         EXPECT_GT (ink.inked, 40);
         EXPECT_GE (ink.solid * 20, ink.inked * 7) << ink.solid << " of " << ink.inked << " pixels fully covered";
+    }
+}
+
+// A closed waveform box shows its shape's glyph at every window size: at height 20 where that
+// fits, smaller where the box is too narrow or too low, and never an ellipsis, which the icon
+// font draws as nothing or as empty boxes.
+TEST (EditorIcons, ClosedWaveformBoxesShowTheirGlyphAtEveryWindowSize)
+{
+    EditorFixture f;
+    auto& editor = *f.editor;
+    juce::SharedResourcePointer<fontaudio::IconHelper> icons;
+
+    const auto glyphOf = [&] (const juce::String& icon)
+    {
+        juce::Array<int> glyphs;
+        juce::Array<float> offsets;
+        icons->getFont (20.0f).getTypefacePtr()->getGlyphPositions (icon, glyphs, offsets);
+        return glyphs.size() == 1 ? glyphs[0] : -1;
+    };
+
+    // The default size, the width where the icons began to break, and the smaller ones a tiling
+    // manager or a small screen gives.
+    for (const int width : { 1036, 790, 750, 704, 683, 500 })
+    {
+        const auto height = juce::roundToInt ((float) width / EditorLayout::aspectRatio);
+        SCOPED_TRACE (juce::String (width) + " x " + juce::String (height));
+        editor.setSize (width, height);
+
+        for (int op = 0; op < KorvanAudioProcessorEditor::numOperators; ++op)
+        {
+            auto& box = editor.shapeBoxes[(size_t) op];
+            auto* label = dynamic_cast<juce::Label*> (box.getChildComponent (0));
+            ASSERT_NE (label, nullptr);
+            ASSERT_GT (label->getWidth(), 0);
+
+            for (int item = 0; item < box.getNumItems(); ++item)
+            {
+                SCOPED_TRACE ("operator " + std::to_string (op + 1) + ", item " + std::to_string (item));
+                box.setSelectedItemIndex (item, juce::dontSendNotification);
+
+                korvan::test::RecordedDrawing drawing (label->getWidth(), label->getHeight());
+                label->paintEntireComponent (drawing.g, false);
+
+                const auto& drawn = drawing.context.glyphNumbers;
+                ASSERT_EQ (drawn.size(), 1u) << "one glyph, not an ellipsis";
+                EXPECT_EQ (drawn[0], glyphOf (box.getItemText (item)));
+                EXPECT_TRUE (korvan::test::hasInk (drawing.image, drawing.image.getBounds())) << "the glyph shows";
+
+                const auto fontHeight = drawing.context.glyphFonts[0].getHeight();
+                EXPECT_LE (fontHeight, 20.0f);
+                if (width == 1036)
+                    EXPECT_FLOAT_EQ (fontHeight, 20.0f) << "full height where it fits";
+            }
+        }
     }
 }

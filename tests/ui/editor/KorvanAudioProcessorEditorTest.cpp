@@ -146,7 +146,11 @@ TEST (KorvanAudioProcessorEditorInWindow, KeyboardHasFocusAgainAfterAValueIsType
     ASSERT_TRUE (pumpUntil ([&]
                             { return keyboard.hasKeyboardFocus (false); }))
         << "the editor hands focus to its keyboard";
-    EXPECT_FALSE (editor.isTimerRunning (KorvanAudioProcessorEditor::focusTimerId)) << "and leaves no timer running";
+    // The keyboard, the one component that wants the keys, may get them from the window before
+    // the timer fires; the timer still stops after its one try.
+    EXPECT_TRUE (pumpUntil ([&]
+                            { return ! editor.isTimerRunning (KorvanAudioProcessorEditor::focusTimerId); }))
+        << "and leaves no timer running";
 
     slider.showTextBox();
     auto* label = dynamic_cast<juce::Label*> (slider.getChildComponent (0));

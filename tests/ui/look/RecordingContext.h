@@ -121,11 +121,13 @@ public:
     void drawGlyph (int glyph, const juce::AffineTransform& t) override
     {
         ++glyphs;
+        glyphNumbers.push_back (glyph);
         glyphFonts.push_back (renderer.getFont());
         renderer.drawGlyph (glyph, t);
     }
 
     std::vector<juce::Font> glyphFonts; // the font of each glyph drawn, in order
+    std::vector<int> glyphNumbers; // each glyph drawn, in order
 
 private:
     void record (juce::Rectangle<float> r)

@@ -1,0 +1,350 @@
+// Keys belong to the music: after a click on any control of the editor the computer keyboard
+// still plays. Clicks, drags and keys come from the X server (xdotool through XTEST), as a
+// musician's do, into the editor's own window; the note is read from the keyboard state the
+// processor plays.
+
+#include "EditorTestSupport.h"
+
+#include "processor/ParameterLayout.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <typeinfo>
+
+using namespace korvan::test;
+namespace id = ParameterIds;
+
+namespace
+{
+// The note JUCE's keyboard maps the computer's "a" to.
+constexpr int noteOfA = 72;
+
+/** Runs xdotool with the arguments and lets the message thread handle what it caused. */
+bool xdotool (const juce::StringArray& arguments)
+{
+    juce::StringArray command { "xdotool" };
+    command.addArray (arguments);
+
+    juce::ChildProcess tool;
+    if (! tool.start (command, 0))
+        return false;
+
+    return pumpUntil ([&]
+                      { return ! tool.isRunning(); },
+                      10000)
+           && tool.getExitCode() == 0;
+}
+
+juce::StringArray at (juce::Point<int> screen) { return { "mousemove", "--sync", juce::String (screen.x), juce::String (screen.y) }; }
+
+bool clickAtScreen (juce::Point<int> screen)
+{
+    auto args = at (screen);
+    args.addArray (juce::StringArray { "click", "1" });
+    return xdotool (args);
+}
+
+bool click (juce::Component& c) { return clickAtScreen (c.getScreenBounds().getCentre()); }
+
+/** Presses at a point, moves by an offset and lets go there. */
+bool drag (juce::Point<int> from, juce::Point<int> by)
+{
+    auto args = at (from);
+    args.addArray (juce::StringArray { "mousedown", "1" });
+    args.addArray (at (from + by / 2));
+    args.addArray (at (from + by));
+    args.addArray (juce::StringArray { "mouseup", "1" });
+    return xdotool (args);
+}
+
+/** The popup menu a box opened (JUCE's menu window, in the box's window or on the desktop). */
+juce::Component* findMenu (juce::Component& root)
+{
+    for (auto* c : root.getChildren())
+    {
+        if (juce::String (typeid (*c).name()).contains ("MenuWindow") && c->isVisible())
+            return c;
+        if (auto* inside = findMenu (*c))
+            return inside;
+    }
+    return nullptr;
+}
+
+juce::Component* openMenu (juce::Component& window)
+{
+    if (auto* menu = findMenu (window))
+        return menu;
+
+    auto& desktop = juce::Desktop::getInstance();
+    for (int i = 0; i < desktop.getNumComponents(); ++i)
+        if (auto* c = desktop.getComponent (i); juce::String (typeid (*c).name()).contains ("MenuWindow") && c->isVisible())
+            return c;
+    return nullptr;
+}
+
+/** Up where the control's value is low, down where it is high, so the drag always moves it. */
+juce::Point<int> towardsTheMiddle (juce::Slider& slider, int distance)
+{
+    return { 0, slider.valueToProportionOfLength (slider.getValue()) > 0.5 ? distance : -distance };
+}
+
+/** Opens a box's menu with a click and picks the item below the shown one with the menu's own
+    keys (Down, Return). A click on an item works as well, but JUCE's menu takes it only once it
+    has seen the button held for a while, which a test cannot wait for by any sign. */
+bool pickNext (juce::Component& window, juce::ComboBox& box)
+{
+    if (! click (box))
+        return false;
+
+    if (! pumpUntil ([&]
+                     {
+                         auto* menu = openMenu (window);
+                         return menu != nullptr && menu->isShowing(); }))
+        return false;
+
+    return xdotool ({ "key", "Down", "Return" })
+           && pumpUntil ([&]
+                         { return openMenu (window) == nullptr; });
+}
+
+/** The box shows the item after the one it showed (the menu wraps around at its end). */
+bool pickedNext (juce::Component& window, juce::ComboBox& box)
+{
+    const auto next = (box.getSelectedItemIndex() + 1) % box.getNumItems();
+    return pickNext (window, box) && pumpUntil ([&]
+                                                { return box.getSelectedItemIndex() == next; });
+}
+
+struct KeysFixture : EditorFixture
+{
+    KeysFixture()
+    {
+        editor->addToDesktop (juce::ComponentPeer::windowHasTitleBar);
+        editor->setVisible (true);
+        editor->toFront (true);
+    }
+
+    ~KeysFixture()
+    {
+        // No note is left held for the next test.
+        xdotool ({ "keyup", "a" });
+    }
+
+    /** The window has the window manager's focus, has settled, and the keyboard has the keys;
+        the pointer rests on the face's title, where no control is, as it would over the window. */
+    bool ready()
+    {
+        const auto face = EditorLayout (editor->getWidth(), editor->getHeight()).face() + editor->getScreenPosition();
+        const auto title = face.getRelativePoint (0.12f, 0.06f);
+        return xdotool (at (title)) && pumpUntil ([&]
+                                                  { return editor->getPeer() != nullptr && editor->getPeer()->isFocused() && editor->keyboardComponent.hasKeyboardFocus (false); },
+                                                  10000);
+    }
+
+    bool noteOn() const { return processor->keyboardState.isNoteOn (1, noteOfA); }
+
+    /** Holds the computer's "a" until the note sounds, then lets go until it ends. */
+    ::testing::AssertionResult keyPlays()
+    {
+        if (! xdotool ({ "keydown", "a" }))
+            return ::testing::AssertionFailure() << "xdotool could not press a key";
+
+        const auto sounded = pumpUntil ([&]
+                                        { return noteOn(); });
+        xdotool ({ "keyup", "a" });
+        if (! sounded)
+            return ::testing::AssertionFailure() << "waited 3 s for note " << noteOfA << " from the computer's \"a\"; the keys are with "
+                                                 << (juce::Component::getCurrentlyFocusedComponent() != nullptr ? typeid (*juce::Component::getCurrentlyFocusedComponent()).name() : "nothing");
+
+        if (! pumpUntil ([&]
+                         { return ! noteOn(); }))
+            return ::testing::AssertionFailure() << "the note did not end when the key was let go";
+
+        return ::testing::AssertionSuccess();
+    }
+
+    juce::Point<int> screenPoint (juce::Component& c, juce::Point<int> local) { return c.localPointToGlobal (local); }
+};
+
+struct ControlCase
+{
+    const char* what;
+    // Clicks (or drags) the control and tells whether it did what such a click does.
+    std::function<bool (KeysFixture&)> act;
+};
+} // namespace
+
+TEST (EditorKeysInWindow, AfterAClickOnAnyControlTheComputerKeyboardStillPlays)
+{
+    KeysFixture f;
+    ASSERT_TRUE (f.ready()) << "waited for the window's focus and the keyboard's keys";
+    ASSERT_TRUE (f.keyPlays()) << "before any click";
+
+    auto& e = *f.editor;
+    const ControlCase cases[] = {
+        { "an operator button", [] (KeysFixture& k)
+          { return click (k.editor->operatorButtons[2]) && pumpUntil ([&]
+                                                                      { return k.editor->activeOperator == 2; }); } },
+        { "a waveform box, picking a shape", [] (KeysFixture& k)
+          { return pickedNext (*k.editor, k.editor->shapeBoxes[0]); } },
+        { "the dice", [] (KeysFixture& k)
+          {
+              k.processor->resetRequested.store (false);
+              return click (k.editor->randomizeButton) && pumpUntil ([&]
+                                                                     { return k.processor->resetRequested.load(); });
+          } },
+        { "the mode box", [] (KeysFixture& k)
+          { return pickedNext (*k.editor, k.editor->modeBox); } },
+        { "the chorus box", [] (KeysFixture& k)
+          { return pickedNext (*k.editor, k.editor->chorusTypeBox); } },
+        { "a matrix knob", [] (KeysFixture& k)
+          {
+              auto& knob = k.editor->modKnobs[0];
+              const auto before = knob.getValue();
+              return click (knob) && pumpUntil ([&]
+                                                { return knob.getValue() != before; });
+          } },
+        { "a strip knob, dragged", [] (KeysFixture& k)
+          {
+              auto& knob = k.editor->stripSliders[(size_t) k.editor->activeOperator][KorvanAudioProcessorEditor::gainSlot];
+              const auto before = knob.getValue();
+              return drag (knob.getScreenBounds().getCentre(), towardsTheMiddle (knob, 25)) && pumpUntil ([&]
+                                                                                                          { return knob.getValue() != before; });
+          } },
+        { "an envelope slider, dragged", [] (KeysFixture& k)
+          {
+              auto& slider = k.editor->stripSliders[(size_t) k.editor->activeOperator][KorvanAudioProcessorEditor::sustainSlot];
+              const auto before = slider.getValue();
+              return drag (slider.getScreenBounds().getCentre(), towardsTheMiddle (slider, 20)) && pumpUntil ([&]
+                                                                                                              { return slider.getValue() != before; });
+          } },
+        { "an envelope handle, dragged", [] (KeysFixture& k)
+          {
+              auto& display = k.editor->adsrVisualizer;
+              const auto sustain = display.apvts.getRawParameterValue (id::op (display.operatorNumber, id::sustain))->load();
+              const auto inset = juce::roundToInt (AdsrVisualizer::insetUnits * (float) display.getWidth() / AdsrVisualizer::designWidth);
+              const juce::Point<int> handle (inset + juce::roundToInt (display.decayX), inset + juce::roundToInt (display.sustainY));
+              // Towards the middle, wherever the sound put the handle.
+              const auto by = display.sustainY > (float) (display.getHeight() / 2 - inset) ? -12 : 12;
+              return drag (k.screenPoint (display, handle), { 0, by }) && pumpUntil ([&]
+                                                                                     { return display.apvts.getRawParameterValue (id::op (display.operatorNumber, id::sustain))->load() != sustain; });
+          } },
+        { "the logo", [] (KeysFixture& k)
+          { return click (k.editor->logoButton) && pumpUntil ([&]
+                                                              { return k.editor->aboutBubble.isVisible(); }); } },
+        { "the preset bar's next button", [] (KeysFixture& k)
+          {
+              const auto before = k.processor->presetManager.currentPresetName;
+              return click (k.editor->presetPanel.nextButton) && pumpUntil ([&]
+                                                                            { return k.processor->presetManager.currentPresetName != before; });
+          } },
+        { "the face between the controls", [] (KeysFixture& k)
+          { return clickAtScreen (k.screenPoint (*k.editor, k.editor->keyboardComponent.getBounds().getTopLeft() - juce::Point<int> (0, 8))); } },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+        EXPECT_TRUE (c.act (f)) << "the click on " << c.what << " did not do its work";
+        EXPECT_TRUE (f.keyPlays()) << "after a click on " << c.what;
+    }
+
+    // A value box takes the keys while it is typed into and gives them back when it closes.
+    auto& ratio = e.stripSliders[(size_t) e.activeOperator][KorvanAudioProcessorEditor::ratioSlot];
+    auto* box = [&]() -> juce::Label*
+    {
+        for (auto* child : ratio.getChildren())
+            if (auto* label = dynamic_cast<juce::Label*> (child))
+                return label;
+        return nullptr;
+    }();
+    ASSERT_NE (box, nullptr);
+    ASSERT_TRUE (click (*box));
+    ASSERT_TRUE (pumpUntil ([&]
+                            { return box->getCurrentTextEditor() != nullptr && box->getCurrentTextEditor()->hasKeyboardFocus (false); }))
+        << "waited for the value box to open with the keys";
+    ASSERT_TRUE (xdotool ({ "key", "ctrl+a", "a" }));
+    EXPECT_TRUE (pumpUntil ([&]
+                            { return box->getCurrentTextEditor() != nullptr && box->getCurrentTextEditor()->getText() == "a"; }))
+        << "the typed key went into the box";
+    EXPECT_FALSE (f.noteOn()) << "and played nothing";
+    ASSERT_TRUE (xdotool ({ "key", "Escape" }));
+    ASSERT_TRUE (pumpUntil ([&]
+                            { return box->getCurrentTextEditor() == nullptr; }))
+        << "waited for the box to close";
+    EXPECT_TRUE (f.keyPlays()) << "after the value box closed";
+}
+
+namespace
+{
+/** The top window of a kind that shows on the desktop, or nullptr. */
+template <typename Type>
+Type* shownOnDesktop()
+{
+    auto& desktop = juce::Desktop::getInstance();
+    for (int i = desktop.getNumComponents(); --i >= 0;)
+        if (auto* c = dynamic_cast<Type*> (desktop.getComponent (i)); c != nullptr && c->isShowing())
+            return c;
+    return nullptr;
+}
+
+juce::Button* buttonIn (juce::Component& root, const juce::String& text)
+{
+    for (auto* child : root.getChildren())
+    {
+        if (auto* button = dynamic_cast<juce::Button*> (child); button != nullptr && button->getButtonText() == text && button->isShowing())
+            return button;
+        if (auto* inside = buttonIn (*child, text))
+            return inside;
+    }
+    return nullptr;
+}
+
+/** Waits for a window of a kind to show, closes it with a click on its button, and waits until
+    it has gone. */
+template <typename Type>
+bool answerWithClick (const juce::String& buttonText)
+{
+    Type* window = nullptr;
+    if (! pumpUntil ([&]
+                     { return (window = shownOnDesktop<Type>()) != nullptr; },
+                     10000))
+        return false;
+
+    juce::Button* button = nullptr;
+    if (! pumpUntil ([&]
+                     { return (button = buttonIn (*window, buttonText)) != nullptr; }))
+        return false;
+
+    return click (*button) && pumpUntil ([&]
+                                         { return shownOnDesktop<Type>() == nullptr; },
+                                         10000);
+}
+} // namespace
+
+// A dialog takes the keys while it is open; once it has closed, the computer keyboard plays again
+// without a click on the on-screen keyboard, whatever the window manager does with the focus.
+TEST (EditorKeysInWindow, AfterADialogClosesTheComputerKeyboardPlaysAgain)
+{
+    KeysFixture f;
+    ASSERT_TRUE (f.ready()) << "waited for the window's focus and the keyboard's keys";
+    ASSERT_TRUE (f.keyPlays()) << "before any dialog";
+
+    const ControlCase cases[] = {
+        { "the preset bar's load dialog, cancelled", [] (KeysFixture& k)
+          { return click (k.editor->presetPanel.loadButton) && answerWithClick<juce::FileChooserDialogBox> ("Cancel"); } },
+        { "an alert, answered", [] (KeysFixture&)
+          {
+              juce::AlertWindow::showMessageBoxAsync (juce::MessageBoxIconType::WarningIcon, "Korvan", "Something went wrong.");
+              return answerWithClick<juce::AlertWindow> ("OK");
+          } },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+        EXPECT_TRUE (c.act (f)) << "waited for " << c.what;
+        EXPECT_TRUE (f.keyPlays()) << "after " << c.what;
+    }
+}
