@@ -5,9 +5,6 @@
 # its size while they are open. Then Korvan is ended by SIGTERM, which stores the size i3 gave
 # it (off the face's shape), and started again with no window manager: it opens at the face's
 # shape inside that size, not letterboxed. Usage: tools/check-app-i3.sh [out-dir]
-#
-# Not yet passing: a stored size off the face's shape still opens as stored (letterboxed), so the
-# last check fails; it is open on the issue.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 

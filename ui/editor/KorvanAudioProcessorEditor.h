@@ -14,6 +14,7 @@
 #include "ui/look/FocusPriorityOwner.h"
 #include "ui/look/FontAudioComboBoxLAF.h"
 #include "ui/look/MatrixSlider.h"
+#include "ui/look/StrandedWindowEvents.h"
 #include "ui/look/UpdateCheckerLookAndFeel.h"
 #include "update/UpdateChecker.h"
 
@@ -172,6 +173,9 @@ private:
 
     EditorBackground background;
     EditorBoundsConstrainer boundsConstrainer { *this };
+    // The window manager's resizes of the editor's window reach JUCE even when JUCE reads them
+    // early and nothing else arrives after them.
+    tarn::StrandedWindowEvents strandedWindowEvents { *this };
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (KorvanAudioProcessorEditor)
 };

@@ -5,8 +5,8 @@
 #include <algorithm>
 #include <cmath>
 
-// The editor's size when it opens: the stored size where it fits the editor's limits and the
-// screen it opens on; else a size at the fixed aspect ratio that does (a window larger than the
+// The editor's size when it opens: the stored size where it is at the editor's ratio and fits the
+// editor's limits and the screen it opens on; else a size at the fixed aspect ratio that does (a window larger than the
 // screen would open partly off it on every start).
 namespace WindowSize
 {
@@ -27,14 +27,17 @@ inline juce::Point<int> fit (juce::Point<int> stored, juce::Rectangle<int> userA
     const auto screenWidth = (double) (userArea.getWidth() - chrome.x);
     const auto screenHeight = (double) (userArea.getHeight() - chrome.y);
 
-    // A half-read pair is not a size the user chose. A whole pair inside the limits that fits the
-    // screen opens as stored, off the ratio or not (the editor letterboxes its face).
+    // A half-read pair is not a size the user chose. A whole pair inside the limits, at the ratio
+    // to the pixel, that fits the screen opens as stored. One off the ratio is a size a window
+    // manager imposed (a tiling manager squeezing the window beside a dialog): it opens at the
+    // ratio size that fits inside it, never letterboxed with black bars.
     const auto usable = stored.x > 0 && stored.y > 0;
     if (usable)
     {
         const juce::Point<int> clamped { std::clamp (stored.x, limits.minimum.x, limits.maximum.x),
                                          std::clamp (stored.y, limits.minimum.y, limits.maximum.y) };
-        if (userArea.isEmpty() || (clamped.x <= screenWidth && clamped.y <= screenHeight))
+        const auto atRatio = std::abs ((double) clamped.y - (double) clamped.x / ratio) <= 1.0;
+        if (atRatio && (userArea.isEmpty() || (clamped.x <= screenWidth && clamped.y <= screenHeight)))
             return clamped;
     }
 

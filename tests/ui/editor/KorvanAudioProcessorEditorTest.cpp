@@ -273,7 +273,7 @@ TEST (KorvanAudioProcessorEditor, OpensAtTheStoredSizeWithinItsLimitsAndStoresIt
     const Case cases[] = {
         { "first run", std::nullopt, { 1036, 665 } },
         { "stored size, at the ratio", juce::Point<int> { 700, 449 }, { 700, 449 } },
-        { "stored size off the ratio opens as stored", juce::Point<int> { 800, 800 }, { 800, 800 } },
+        { "stored size off the ratio opens at the ratio size inside it", juce::Point<int> { 800, 800 }, { 800, 514 } },
         { "hand-edited beyond the limits", juce::Point<int> { 50000, 3 }, { 103, 66 } },
         { "larger than the screen", juce::Point<int> { 10360, 6650 }, { 0, 0 } },
     };

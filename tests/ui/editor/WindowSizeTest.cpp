@@ -31,7 +31,6 @@ TEST (WindowSize, OpensAtTheStoredSizeWhenItFitsTheScreenAndLimits)
         { "height rounded down when stored", { 700, 449 }, { 700, 449 } },
         { "smallest", { 103, 66 }, { 103, 66 } },
         { "largest that fits", { 1640, 1053 }, { 1640, 1053 } },
-        { "off the ratio but fitting", { 800, 800 }, { 800, 800 } },
         { "beyond a limit but fitting once clamped", { 50, 50 }, { 103, 66 } },
     };
     for (const auto& c : cases)
@@ -66,6 +65,10 @@ TEST (WindowSize, DamagedOrAbsurdStoredSizesOpenAFittingWindowAtTheRatio)
         { "second screen off the origin", { 4000, 2568 }, { 1920, 0, 1280, 1024 }, titleBar, { 1280, 822 } },
         { "screen smaller than the smallest editor", { 1036, 665 }, { 0, 0, 80, 50 }, titleBar, { 103, 66 } },
         { "screen not known", { 4000, 2568 }, {}, titleBar, { 4000, 2568 } },
+        { "off the ratio but fitting", { 800, 800 }, fullHd, titleBar, { 800, 514 } },
+        { "squeezed by a tiling manager beside a dialog", { 683, 745 }, { 0, 0, 1366, 768 }, titleBar, { 683, 438 } },
+        { "a tiled column, tall", { 960, 1054 }, fullHd, titleBar, { 960, 616 } },
+        { "off the ratio with the screen not known", { 1200, 500 }, {}, titleBar, { 779, 500 } },
     };
     for (const auto& c : cases)
     {
