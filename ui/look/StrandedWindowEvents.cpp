@@ -7,7 +7,7 @@ namespace tarn
 {
 namespace
 {
-constexpr int checkIntervalMs = 100;
+    constexpr int checkIntervalMs = 100;
 }
 
 StrandedWindowEvents::StrandedWindowEvents (juce::Component& componentInWindow)
