@@ -20,8 +20,8 @@ function(korvan_link_core target)
     target_include_directories(${target} PRIVATE $<TARGET_PROPERTY:korvan_core,INCLUDE_DIRECTORIES>)
     target_compile_definitions(${target} PRIVATE $<TARGET_PROPERTY:korvan_core,COMPILE_DEFINITIONS>)
     korvan_optimise(${target})
-    get_target_property(sources ${target} SOURCES)
-    if(sources)
-        korvan_warnings(${sources})
-    endif()
+    # All of such a target's sources are Korvan's own, so the warnings go on the target: per-source
+    # options would keep its sources out of batched (unity) compilation.
+    get_target_property(flags juce::juce_recommended_warning_flags INTERFACE_COMPILE_OPTIONS)
+    target_compile_options(${target} PRIVATE ${flags})
 endfunction()
