@@ -96,8 +96,12 @@ TEST (AlertFields, EveryComponentAnAlertCarriesIsSeenInsideTheAlert)
         EXPECT_TRUE (c.isVisible());
         EXPECT_TRUE (alert->getLocalBounds().contains (c.getBounds())) << "inside the alert";
         for (auto* child : alert->getChildren())
+        {
             if (auto* button = dynamic_cast<juce::TextButton*> (child); button != nullptr && button != &c)
+            {
                 EXPECT_FALSE (c.getBounds().intersects (button->getBounds())) << "clear of the buttons";
+            }
+        }
 
         const auto pixels = c.getWidth() * c.getHeight();
         EXPECT_GE ((float) pixelsDrawnBy (*alert, c), juce::jmax (1.0f, part.drawnShare * (float) pixels)) << "it can be seen";
