@@ -134,7 +134,9 @@ TEST (EditorIcons, ClosedWaveformBoxesShowTheirGlyphAtEveryWindowSize)
                 const auto fontHeight = drawing.context.glyphFonts[0].getHeight();
                 EXPECT_LE (fontHeight, 20.0f);
                 if (width == 1036)
+                {
                     EXPECT_FLOAT_EQ (fontHeight, 20.0f) << "full height where it fits";
+                }
             }
         }
     }
