@@ -174,7 +174,12 @@ TEST (FileDialogInWindow, NewFolderTakesATypedNameAndMakesTheFolder)
     EXPECT_TRUE (name->isShowing());
     EXPECT_TRUE (question->getLocalBounds().contains (name->getBounds()));
     EXPECT_GE (pixelsDrawnBy (*question, *name), name->getWidth() * name->getHeight() / 2) << "the name field can be seen";
-    // Into the field, as a musician would.
+    // Into the field, as a musician would: a click lands in a window that has the focus, which
+    // a busy window manager may hand over late, so ask for it as a click on the title bar would.
+    question->toFront (true);
+    ASSERT_TRUE (pumpUntil ([&]
+                            { return question->getPeer() != nullptr && question->getPeer()->isFocused(); }))
+        << "waited for the New Folder question to have the focus";
     clickOn (*name);
     ASSERT_TRUE (pumpUntil ([&]
                             { return name->hasKeyboardFocus (false); }))
