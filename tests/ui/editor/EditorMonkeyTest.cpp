@@ -283,9 +283,10 @@ struct MonkeyRig
             f.editor->removeFromDesktop();
     }
 
-    // The preset bar's save and load dialogs and its replace question would wait for a person:
-    // their hooks answer at once instead, with a file of a folder of the rig's own (a saved
-    // sound, a name without the extension, a file of junk, one that is not there) or a cancel.
+    // The preset bar's save and load dialogs, its replace question and the alert of a failed
+    // load would wait for a person: their hooks answer at once instead, with a file of a folder of
+    // the rig's own (a saved sound, a name without the extension, a file of junk, one that is not
+    // there) or a cancel. An alert left open would hold the next test's clicks.
     void answerFileDialogs (tarn::PresetPanel& bar)
     {
         folderPath.createDirectory();
@@ -302,6 +303,7 @@ struct MonkeyRig
         };
         bar.onConfirmReplace = [this] (const juce::File&, tarn::PresetPanel::ReplaceAnswer answer)
         { answer (answers.nextBool()); };
+        bar.onShowFailure = [] (const juce::String&, const juce::String&) {};
     }
 
     EditorFixture f;
