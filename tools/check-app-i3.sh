@@ -80,17 +80,21 @@ EOF
 
 geometry() { xdotool getwindowgeometry --shell "$1" | awk -F= '/WIDTH|HEIGHT/ { printf "%s ", $2 }'; }
 
+# Polls a window's geometry until two readings agree (at most 30 s).
+settle() {
+    local previous= now
+    for _ in $(seq 1 100); do
+        now=$(geometry "$1")
+        [ "$now" = "$previous" ] && return 0
+        previous=$now
+        sleep 0.3
+    done
+}
 "$app" >"$out_dir/app.log" 2>&1 &
 app_pid=$!
 korvan=$(window_named "^Korvan$") || fail "Korvan's window did not appear"
 # i3 tiles the window to the whole screen; wait until it has settled there.
-previous=
-for _ in $(seq 1 100); do
-    now=$(geometry "$korvan")
-    [ "$now" = "$previous" ] && break
-    previous=$now
-    sleep 0.3
-done
+settle "$korvan"
 tiled=$(geometry "$korvan")
 echo "Korvan tiled at $tiled"
 eval "$(xdotool getwindowgeometry --shell "$korvan")"
@@ -165,13 +169,7 @@ wm_pid=
 "$app" >"$out_dir/app-again.log" 2>&1 &
 app_pid=$!
 korvan=$(window_named "^Korvan$") || fail "Korvan's window did not appear the second time"
-previous=
-for _ in $(seq 1 50); do
-    now=$(geometry "$korvan")
-    [ "$now" = "$previous" ] && break
-    previous=$now
-    sleep 0.3
-done
+settle "$korvan"
 eval "$(xdotool getwindowgeometry --shell "$korvan")"
 xwd -root -silent | convert xwd:- "$out_dir/reopened.png"
 awk -v W="$WIDTH" -v H="$HEIGHT" 'BEGIN { w = W - 8; h = H - 34; d = h - w * 665 / 1036; exit !(d < 1.5 && d > -1.5) }' ||
