@@ -13,6 +13,7 @@
 #include "ui/look/FocusDelegatingSlider.h"
 #include "ui/look/FocusPriorityOwner.h"
 #include "ui/look/FontAudioComboBoxLAF.h"
+#include "ui/look/KeysToKeyboard.h"
 #include "ui/look/MatrixSlider.h"
 #include "ui/look/StrandedWindowEvents.h"
 #include "ui/look/UpdateCheckerLookAndFeel.h"
@@ -176,6 +177,9 @@ private:
     // The window manager's resizes of the editor's window reach JUCE even when JUCE reads them
     // early and nothing else arrives after them.
     tarn::StrandedWindowEvents strandedWindowEvents { *this };
+    // Keys belong to the music: the computer keys play the on-screen keyboard from wherever the
+    // focus is in Korvan's window, not only while the keyboard has it.
+    tarn::KeysToKeyboard keysToKeyboard { keyboardComponent };
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (KorvanAudioProcessorEditor)
 };

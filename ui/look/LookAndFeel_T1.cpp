@@ -192,6 +192,14 @@ float LookAndFeel_T1::comboCornerSize (const juce::ComboBox& box)
 juce::Array<int> LookAndFeel_T1::getWidthsForTextButtons (juce::AlertWindow& alert, const juce::Array<juce::TextButton*>& buttons)
 {
     dialogs.watch (alert);
+
+    // JUCE puts an alert's buttons first in its focus order, so a question with a field (the file
+    // dialog's New Folder name) gave the keys to a button and the letters typed before a click
+    // into the field were lost. The fields lie above the buttons and come first at the same order.
+    for (auto* child : alert.getChildren())
+        if (auto* field = dynamic_cast<juce::TextEditor*> (child); field != nullptr && field->getExplicitFocusOrder() == 0)
+            field->setExplicitFocusOrder (1);
+
     return juce::LookAndFeel_V4::getWidthsForTextButtons (alert, buttons);
 }
 

@@ -174,16 +174,17 @@ TEST (FileDialogInWindow, NewFolderTakesATypedNameAndMakesTheFolder)
     EXPECT_TRUE (name->isShowing());
     EXPECT_TRUE (question->getLocalBounds().contains (name->getBounds()));
     EXPECT_GE (pixelsDrawnBy (*question, *name), name->getWidth() * name->getHeight() / 2) << "the name field can be seen";
-    // Into the field, as a musician would: a click lands in a window that has the focus, which
-    // a busy window manager may hand over late, so ask for it as a click on the title bar would.
+    // The question takes typing in its field as soon as its window has the focus, without a
+    // click into the field first. A busy window manager may hand the focus over late: ask for it
+    // as a click on the question's title bar would, and wait.
     question->toFront (true);
     ASSERT_TRUE (pumpUntil ([&]
                             { return question->getPeer() != nullptr && question->getPeer()->isFocused(); }))
         << "waited for the New Folder question to have the focus";
-    clickOn (*name);
     ASSERT_TRUE (pumpUntil ([&]
                             { return name->hasKeyboardFocus (false); }))
-        << "waited for the name field to take the keys";
+        << "waited for the name field to take the keys; they are with "
+        << (juce::Component::getCurrentlyFocusedComponent() != nullptr ? juce::Component::getCurrentlyFocusedComponent()->getName() : juce::String ("nothing"));
 
     for (auto character : juce::String (made.getFileName()))
         pressKey (*question, juce::KeyPress (character, {}, character));

@@ -1,87 +1,23 @@
-// Keys belong to the music: after a click on any control of the editor the computer keyboard
-// still plays. Clicks, drags and keys come from the X server (xdotool through XTEST), as a
-// musician's do, into the editor's own window; the note is read from the keyboard state the
-// processor plays.
+// Keys belong to the music: after a click on any control of the editor, a menu picked or
+// dismissed, or a dialog closed, the computer keyboard still plays. Clicks, drags and keys come
+// from the X server (xdotool through XTEST), as a musician's do, into a window framed like the
+// app's; the note is read from the keyboard state the processor plays.
 
-#include "EditorTestSupport.h"
+#include "PresetBarTestSupport.h"
+#include "RealInput.h"
 
 #include "processor/ParameterLayout.h"
 
 #include <gtest/gtest.h>
 
 #include <functional>
-#include <typeinfo>
 
 using namespace korvan::test;
 namespace id = ParameterIds;
 
 namespace
 {
-// The note JUCE's keyboard maps the computer's "a" to.
-constexpr int noteOfA = 72;
-
-/** Runs xdotool with the arguments and lets the message thread handle what it caused. */
-bool xdotool (const juce::StringArray& arguments)
-{
-    juce::StringArray command { "xdotool" };
-    command.addArray (arguments);
-
-    juce::ChildProcess tool;
-    if (! tool.start (command, 0))
-        return false;
-
-    return pumpUntil ([&]
-                      { return ! tool.isRunning(); },
-                      10000)
-           && tool.getExitCode() == 0;
-}
-
-juce::StringArray at (juce::Point<int> screen) { return { "mousemove", "--sync", juce::String (screen.x), juce::String (screen.y) }; }
-
-bool clickAtScreen (juce::Point<int> screen)
-{
-    auto args = at (screen);
-    args.addArray (juce::StringArray { "click", "1" });
-    return xdotool (args);
-}
-
-bool click (juce::Component& c) { return clickAtScreen (c.getScreenBounds().getCentre()); }
-
-/** Presses at a point, moves by an offset and lets go there. */
-bool drag (juce::Point<int> from, juce::Point<int> by)
-{
-    auto args = at (from);
-    args.addArray (juce::StringArray { "mousedown", "1" });
-    args.addArray (at (from + by / 2));
-    args.addArray (at (from + by));
-    args.addArray (juce::StringArray { "mouseup", "1" });
-    return xdotool (args);
-}
-
-/** The popup menu a box opened (JUCE's menu window, in the box's window or on the desktop). */
-juce::Component* findMenu (juce::Component& root)
-{
-    for (auto* c : root.getChildren())
-    {
-        if (juce::String (typeid (*c).name()).contains ("MenuWindow") && c->isVisible())
-            return c;
-        if (auto* inside = findMenu (*c))
-            return inside;
-    }
-    return nullptr;
-}
-
-juce::Component* openMenu (juce::Component& window)
-{
-    if (auto* menu = findMenu (window))
-        return menu;
-
-    auto& desktop = juce::Desktop::getInstance();
-    for (int i = 0; i < desktop.getNumComponents(); ++i)
-        if (auto* c = desktop.getComponent (i); juce::String (typeid (*c).name()).contains ("MenuWindow") && c->isVisible())
-            return c;
-    return nullptr;
-}
+using namespace korvan::test::real;
 
 /** Up where the control's value is low, down where it is high, so the drag always moves it. */
 juce::Point<int> towardsTheMiddle (juce::Slider& slider, int distance)
@@ -90,81 +26,65 @@ juce::Point<int> towardsTheMiddle (juce::Slider& slider, int distance)
 }
 
 /** Opens a box's menu with a click and picks the item below the shown one with the menu's own
-    keys (Down, Return). A click on an item works as well, but JUCE's menu takes it only once it
-    has seen the button held for a while, which a test cannot wait for by any sign. */
+    keys (Down, Return). */
 bool pickNext (juce::Component& window, juce::ComboBox& box)
+{
+    return click (box) && waitForMenu (window) != nullptr && xdotool ({ "key", "Down", "Return" }) && waitForNoMenu (window);
+}
+
+/** Opens a box's menu with a click and picks the item below the shown one with the mouse. */
+bool pickNextWithMouse (juce::Component& window, juce::ComboBox& box)
 {
     if (! click (box))
         return false;
 
-    if (! pumpUntil ([&]
-                     {
-                         auto* menu = openMenu (window);
-                         return menu != nullptr && menu->isShowing(); }))
-        return false;
-
-    return xdotool ({ "key", "Down", "Return" })
-           && pumpUntil ([&]
-                         { return openMenu (window) == nullptr; });
+    auto* menu = waitForMenu (window);
+    return menu != nullptr && pickWithMouse (window, *menu, (box.getSelectedItemIndex() + 1) % box.getNumItems());
 }
 
-/** The box shows the item after the one it showed (the menu wraps around at its end). */
-bool pickedNext (juce::Component& window, juce::ComboBox& box)
+/** The box shows the item after the one it showed (the menu wraps around at its end) once the
+    pick is done. */
+bool pickedNext (juce::Component& window, juce::ComboBox& box, bool (*pick) (juce::Component&, juce::ComboBox&))
 {
     const auto next = (box.getSelectedItemIndex() + 1) % box.getNumItems();
-    return pickNext (window, box) && pumpUntil ([&]
-                                                { return box.getSelectedItemIndex() == next; });
+    return pick (window, box) && pumpUntil ([&]
+                                            { return box.getSelectedItemIndex() == next; });
 }
 
+/** The editor in a window like the app's: JUCE's own title bar with its buttons and a window
+    that takes the keyboard focus itself where nothing inside claims it. */
 struct KeysFixture : EditorFixture
 {
     KeysFixture()
+        : window (std::make_unique<TitledWindow> (editor.get()))
     {
-        editor->addToDesktop (juce::ComponentPeer::windowHasTitleBar);
-        editor->setVisible (true);
-        editor->toFront (true);
     }
 
     ~KeysFixture()
     {
         // No note is left held for the next test.
         xdotool ({ "keyup", "a" });
+        processor->editorBeingDeleted (editor.get());
+        window.reset();
+        juce::ignoreUnused (editor.release());
     }
 
-    /** The window has the window manager's focus, has settled, and the keyboard has the keys;
+    /** The window has settled with the window manager's focus, asked for as a click on it would;
         the pointer rests on the face's title, where no control is, as it would over the window. */
     bool ready()
     {
         const auto face = EditorLayout (editor->getWidth(), editor->getHeight()).face() + editor->getScreenPosition();
-        const auto title = face.getRelativePoint (0.12f, 0.06f);
-        return xdotool (at (title)) && pumpUntil ([&]
-                                                  { return editor->getPeer() != nullptr && editor->getPeer()->isFocused() && editor->keyboardComponent.hasKeyboardFocus (false); },
-                                                  10000);
+        window->toFront (true);
+        return settleWindow (*window) && xdotool (at (face.getRelativePoint (0.12f, 0.06f)));
     }
 
     bool noteOn() const { return processor->keyboardState.isNoteOn (1, noteOfA); }
 
-    /** Holds the computer's "a" until the note sounds, then lets go until it ends. */
-    ::testing::AssertionResult keyPlays()
-    {
-        if (! xdotool ({ "keydown", "a" }))
-            return ::testing::AssertionFailure() << "xdotool could not press a key";
-
-        const auto sounded = pumpUntil ([&]
-                                        { return noteOn(); });
-        xdotool ({ "keyup", "a" });
-        if (! sounded)
-            return ::testing::AssertionFailure() << "waited 3 s for note " << noteOfA << " from the computer's \"a\"; the keys are with "
-                                                 << (juce::Component::getCurrentlyFocusedComponent() != nullptr ? typeid (*juce::Component::getCurrentlyFocusedComponent()).name() : "nothing");
-
-        if (! pumpUntil ([&]
-                         { return ! noteOn(); }))
-            return ::testing::AssertionFailure() << "the note did not end when the key was let go";
-
-        return ::testing::AssertionSuccess();
-    }
+    ::testing::AssertionResult keyPlays() { return real::keyPlays (processor->keyboardState); }
 
     juce::Point<int> screenPoint (juce::Component& c, juce::Point<int> local) { return c.localPointToGlobal (local); }
+
+    std::unique_ptr<TitledWindow> window;
 };
 
 struct ControlCase
@@ -178,7 +98,7 @@ struct ControlCase
 TEST (EditorKeysInWindow, AfterAClickOnAnyControlTheComputerKeyboardStillPlays)
 {
     KeysFixture f;
-    ASSERT_TRUE (f.ready()) << "waited for the window's focus and the keyboard's keys";
+    ASSERT_TRUE (f.ready()) << "waited for the window to settle with the focus";
     ASSERT_TRUE (f.keyPlays()) << "before any click";
 
     auto& e = *f.editor;
@@ -186,18 +106,18 @@ TEST (EditorKeysInWindow, AfterAClickOnAnyControlTheComputerKeyboardStillPlays)
         { "an operator button", [] (KeysFixture& k)
           { return click (k.editor->operatorButtons[2]) && pumpUntil ([&]
                                                                       { return k.editor->activeOperator == 2; }); } },
-        { "a waveform box, picking a shape", [] (KeysFixture& k)
-          { return pickedNext (*k.editor, k.editor->shapeBoxes[0]); } },
+        { "a waveform box, a shape picked with Down and Return", [] (KeysFixture& k)
+          { return pickedNext (*k.window, k.editor->shapeBoxes[0], pickNext); } },
         { "the dice", [] (KeysFixture& k)
           {
               k.processor->resetRequested.store (false);
               return click (k.editor->randomizeButton) && pumpUntil ([&]
                                                                      { return k.processor->resetRequested.load(); });
           } },
-        { "the mode box", [] (KeysFixture& k)
-          { return pickedNext (*k.editor, k.editor->modeBox); } },
-        { "the chorus box", [] (KeysFixture& k)
-          { return pickedNext (*k.editor, k.editor->chorusTypeBox); } },
+        { "the mode box, picked with Down and Return", [] (KeysFixture& k)
+          { return pickedNext (*k.window, k.editor->modeBox, pickNext); } },
+        { "the chorus box, picked with Down and Return", [] (KeysFixture& k)
+          { return pickedNext (*k.window, k.editor->chorusTypeBox, pickNext); } },
         { "a matrix knob", [] (KeysFixture& k)
           {
               auto& knob = k.editor->modKnobs[0];
@@ -276,6 +196,36 @@ TEST (EditorKeysInWindow, AfterAClickOnAnyControlTheComputerKeyboardStillPlays)
     EXPECT_TRUE (f.keyPlays()) << "after the value box closed";
 }
 
+// A box's menu lies over the window while it is open; however it closes, the keys play after it.
+TEST (EditorKeysInWindow, AfterAMenuClosesTheComputerKeyboardStillPlays)
+{
+    KeysFixture f;
+    ASSERT_TRUE (f.ready()) << "waited for the window to settle with the focus";
+    ASSERT_TRUE (f.keyPlays()) << "before any menu";
+
+    const ControlCase cases[] = {
+        { "a waveform box, a shape picked with the mouse", [] (KeysFixture& k)
+          { return pickedNext (*k.window, k.editor->shapeBoxes[1], pickNextWithMouse); } },
+        { "the mode box, picked with the mouse", [] (KeysFixture& k)
+          { return pickedNext (*k.window, k.editor->modeBox, pickNextWithMouse); } },
+        { "the chorus box, picked with the mouse", [] (KeysFixture& k)
+          { return pickedNext (*k.window, k.editor->chorusTypeBox, pickNextWithMouse); } },
+        { "a waveform box's menu, dismissed with Escape", [] (KeysFixture& k)
+          {
+              auto& box = k.editor->shapeBoxes[2];
+              const auto before = box.getSelectedItemIndex();
+              return click (box) && waitForMenu (*k.window) != nullptr && xdotool ({ "key", "Escape" }) && waitForNoMenu (*k.window) && box.getSelectedItemIndex() == before;
+          } },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+        EXPECT_TRUE (c.act (f)) << c.what << " did not do its work";
+        EXPECT_TRUE (f.keyPlays()) << "after " << c.what;
+    }
+}
+
 namespace
 {
 /** The top window of a kind that shows on the desktop, or nullptr. */
@@ -328,7 +278,7 @@ bool answerWithClick (const juce::String& buttonText)
 TEST (EditorKeysInWindow, AfterADialogClosesTheComputerKeyboardPlaysAgain)
 {
     KeysFixture f;
-    ASSERT_TRUE (f.ready()) << "waited for the window's focus and the keyboard's keys";
+    ASSERT_TRUE (f.ready()) << "waited for the window to settle with the focus";
     ASSERT_TRUE (f.keyPlays()) << "before any dialog";
 
     const ControlCase cases[] = {
