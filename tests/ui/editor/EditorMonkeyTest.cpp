@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <iostream>
+#include <typeinfo>
 
 // The seed and length come from the environment, so a failure can be replayed:
 //   KORVAN_MONKEY_SEED=<seed> KORVAN_MONKEY_ACTIONS=<n> korvan_ui_tests --gtest_filter='EditorMonkeyInWindow.*'
@@ -313,6 +314,26 @@ struct MonkeyRig
     juce::File folderPath = juce::File::getSpecialLocation (juce::File::userHomeDirectory).getChildFile ("monkey presets");
 };
 
+/** Whether a pop-up menu, shown or closed, still exists in any window. */
+bool anyMenuLeft()
+{
+    std::function<bool (juce::Component&)> holdsMenu = [&] (juce::Component& c)
+    {
+        if (juce::String (typeid (c).name()).contains ("MenuWindow"))
+            return true;
+        for (auto* child : c.getChildren())
+            if (holdsMenu (*child))
+                return true;
+        return false;
+    };
+
+    auto& desktop = juce::Desktop::getInstance();
+    for (int i = 0; i < desktop.getNumComponents(); ++i)
+        if (auto* window = desktop.getComponent (i); window != nullptr && holdsMenu (*window))
+            return true;
+    return false;
+}
+
 juce::uint32 seedFromEnvironment()
 {
     return (juce::uint32) environmentNumber ("KORVAN_MONKEY_SEED", (juce::int64) (juce::Time::currentTimeMillis() & 0x7fffffff));
@@ -358,7 +379,13 @@ TEST (EditorMonkeyInWindow, RandomUserActionsKeepEveryParameterInRangeAndEverySa
         ASSERT_EQ (rig.device.badSamples.load(), 0) << "samples not finite" << replay (done + 1);
     }
 
-    // The device ran all along, and a last look once every menu and browser has had time to close.
+    // The device ran all along, and a last look once every menu and browser has had time to
+    // close. JUCE deletes a closed menu later from the message loop; one still there when the
+    // editor goes would outlive the look it draws with.
+    juce::PopupMenu::dismissAllActiveMenus();
+    EXPECT_TRUE (pumpUntil ([]
+                            { return ! anyMenuLeft(); }))
+        << "waited for the menus to be deleted";
     pump (100);
     ASSERT_TRUE (parameterFault (*rig.f.processor).isEmpty()) << replay (done);
     EXPECT_EQ (rig.device.badSamples.load(), 0) << replay (done);
