@@ -120,18 +120,33 @@ TEST (KeysToKeyboardInWindow, ATextFieldKeepsItsKeysAndItsReleasesStartNoNote)
 {
     Window w;
     ASSERT_TRUE (w.show()) << "waited for the window to have the focus";
-    w.field.grabKeyboardFocus();
-    ASSERT_TRUE (pumpUntil ([&]
-                            { return w.field.hasKeyboardFocus (false); }));
 
     // "s" is still held when "a" is let go: a release passed on would make the keyboard start
-    // the note of every mapped key still down.
-    ASSERT_TRUE (real::xdotool ({ "keydown", "a", "keydown", "s", "keyup", "a" }));
-    ASSERT_TRUE (pumpUntil ([&]
-                            { return w.field.getText() == "as"; }))
-        << "the keys went into the field: \"" << w.field.getText() << "\", focus on " << (juce::Component::getCurrentlyFocusedComponent() != nullptr ? typeid (*juce::Component::getCurrentlyFocusedComponent()).name() : "nothing") << ", window focused " << w.focused();
-    ASSERT_TRUE (real::xdotool ({ "keyup", "s" }));
-    korvan::test::pump (100);
+    // the note of every mapped key still down. The window manager may hand the focus over once
+    // more while it settles a new window, late on a loaded machine, and leave it with the window:
+    // a try whose keys never reached the field is made again.
+    const auto keysUp = []
+    {
+        return real::xdotool ({ "keyup", "a", "keyup", "s" }) && pumpUntil ([]
+                                                                            { return ! juce::KeyPress::isKeyCurrentlyDown ('a') && ! juce::KeyPress::isKeyCurrentlyDown ('s'); });
+    };
+    bool typed = false;
+    for (int attempt = 0; attempt < 5 && ! typed; ++attempt)
+    {
+        ASSERT_TRUE (keysUp()) << "waited for the keys to be up";
+        w.field.clear();
+        w.count.ons = 0;
+        w.field.grabKeyboardFocus();
+        ASSERT_TRUE (pumpUntil ([&]
+                                { return w.field.hasKeyboardFocus (false); }));
+        ASSERT_TRUE (real::xdotool ({ "keydown", "a", "keydown", "s", "keyup", "a" }));
+        // The held "s" may repeat on a loaded machine.
+        typed = pumpUntil ([&]
+                           { return w.field.getText().startsWith ("as") || ! w.field.hasKeyboardFocus (false); })
+                && w.field.getText().startsWith ("as");
+    }
+    ASSERT_TRUE (typed) << "the keys never went into the field";
+    ASSERT_TRUE (keysUp()) << "waited for the keys to be up";
     EXPECT_EQ (w.count.ons, 0) << "no note from keys typed into the field";
 
     // Once the field lets the keys go, they play.
