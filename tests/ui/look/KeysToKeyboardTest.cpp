@@ -110,7 +110,7 @@ TEST (KeysToKeyboardInWindow, AKeyPlaysItsNoteOnceWhereverTheFocusIsInTheWindow)
                                 { return target->hasKeyboardFocus (false); }));
 
         w.count.ons = w.count.offs = 0;
-        ASSERT_TRUE (real::keyPlays (w.state));
+        EXPECT_TRUE (real::keyPlays (w.state));
         EXPECT_EQ (w.count.ons, 1) << "one note for one key";
         EXPECT_EQ (w.count.offs, 1);
     }
