@@ -549,6 +549,11 @@ TEST (KorvanAudioProcessor, KeyHeldThroughThePedalAndAllNotesOffReleasesWithoutA
           { { pedal (true), Message::noteOn (1, 60, 0.8f), Message::noteOn (1, 64, 0.8f) }, { Message::allNotesOff (1) }, { Message::noteOff (1, 64), Message::noteOff (1, 60) }, { pedal (false) } },
           0.0f },
         { "monophonic", { { pedal (true), Message::noteOn (1, 60, 0.8f) }, { Message::allNotesOff (1) }, { Message::noteOff (1, 60) } }, 1.0f },
+        // JUCE forgets the pedal of every channel, whichever channel the message names.
+        { "All Notes Off on another channel", { { pedal (true), Message::noteOn (1, 60, 0.8f) }, { Message::allNotesOff (2) }, { Message::noteOff (1, 60) } }, 0.0f },
+        { "All Sound Off on channel 16", { { pedal (true), Message::noteOn (1, 60, 0.8f) }, { Message::allSoundOff (16) }, { Message::noteOff (1, 60) } }, 0.0f },
+        { "All Notes Off on channel 16, monophonic", { { pedal (true), Message::noteOn (1, 60, 0.8f) }, { Message::allNotesOff (16) }, { Message::noteOff (1, 60) } }, 1.0f },
+        { "All Sound Off on another channel, monophonic", { { pedal (true), Message::noteOn (1, 60, 0.8f) }, { Message::allSoundOff (2) }, { Message::noteOff (1, 60) } }, 1.0f },
     };
 
     for (const auto& c : cases)
@@ -575,7 +580,89 @@ TEST (KorvanAudioProcessor, KeyHeldThroughThePedalAndAllNotesOffReleasesWithoutA
         }
         EXPECT_EQ (assertions.count(), 0);
 
+        // The synthesiser holds no pedal down after any of these, so no voice may think so.
         for (int i = 0; i < p.synth.getNumVoices(); ++i)
+        {
             EXPECT_FALSE (p.synth.getVoice (i)->isKeyDown()) << "voice " << i;
+            EXPECT_FALSE (p.synth.getVoice (i)->isSustainPedalDown()) << "voice " << i;
+        }
+    }
+}
+
+namespace
+{
+juce::MidiMessage sysEx (int totalBytes)
+{
+    // F0, a manufacturer byte, data, F7; a MIDI time-code full frame is 10 bytes.
+    std::vector<juce::uint8> bytes ((std::size_t) totalBytes, 0x01);
+    bytes.front() = 0xf0;
+    bytes[1] = 0x7f;
+    bytes.back() = 0xf7;
+    return { bytes.data(), (int) bytes.size() };
+}
+} // namespace
+
+// JUCE's keyboard state and synthesiser make a MidiMessage of every event they read, and one
+// longer than a few bytes is copied to the heap: a system-exclusive message from a DAW or a
+// controller, or a meta event, cost allocations on the audio thread. Korvan uses neither; the
+// notes around them still play.
+TEST (KorvanAudioProcessor, MessagesKorvanDoesNotUseCostNoAllocationAndTheNotesAroundThemPlay)
+{
+    struct Case
+    {
+        const char* name;
+        juce::MidiMessage message;
+    };
+    const Case cases[] = {
+        { "a MIDI time-code frame, 10 bytes", sysEx (10) },
+        { "SysEx of 64 bytes", sysEx (64) },
+        { "SysEx of 1000 bytes", sysEx (1000) },
+        { "a short SysEx, 2 bytes", sysEx (2) },
+        { "a text meta event", juce::MidiMessage::textMetaEvent (1, "a marker of some length") },
+    };
+
+    for (const auto mode : { 0.0f, 1.0f })
+    {
+        for (const auto& c : cases)
+        {
+            SCOPED_TRACE (std::string (c.name) + (mode > 0.5f ? ", monophonic" : ", polyphonic"));
+            KorvanAudioProcessor p;
+            prepare (p, 48000.0, 256);
+            setParameter (p, "mode", mode);
+            juce::AudioBuffer<float> buffer (2, 256);
+            juce::MidiBuffer midi;
+            midi.ensureSize (8192);
+            renderBlock (p, buffer, midi); // the reset of the fresh processor
+
+            korvan::test::ExpectedAssertions assertions;
+            for (int block = 0; block < 4; ++block)
+            {
+                midi.clear();
+                midi.addEvent (c.message, 0);
+                if (block == 0)
+                    midi.addEvent (juce::MidiMessage::noteOn (1, 60, 0.8f), 10);
+                midi.addEvent (c.message, 20);
+                midi.addEvent (c.message, 20);
+                if (block == 2)
+                    midi.addEvent (juce::MidiMessage::noteOff (1, 60), 30);
+                midi.addEvent (c.message, 255);
+
+                korvan::test::ScopedAllocationCounter counter;
+                p.processBlock (buffer, midi);
+                EXPECT_EQ (counter.count(), 0u) << "block " << block;
+
+                if (block == 0)
+                {
+                    EXPECT_EQ (activeVoices (p), 1);
+                    EXPECT_TRUE (p.keyboardState.isNoteOn (1, 60));
+                    EXPECT_EQ (p.heldNotes.count, 1u);
+                    EXPECT_GT (peak (buffer), 0.0f);
+                }
+            }
+            EXPECT_EQ (assertions.count(), 0);
+            EXPECT_FALSE (p.keyboardState.isNoteOn (1, 60));
+            EXPECT_EQ (p.heldNotes.count, 0u);
+            EXPECT_TRUE (p.synth.getVoice (0)->isPlayingButReleased() || ! p.synth.getVoice (0)->isVoiceActive());
+        }
     }
 }
