@@ -4,7 +4,6 @@
 #include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
-#include <set>
 #include <unistd.h>
 #include <vector>
 
@@ -167,19 +166,17 @@ namespace
         }
     }
 
-    const juce::Identifier parameterType { "PARAM" };
-    const juce::Identifier idName { "id" };
-    const juce::Identifier valueName { "value" };
-    const juce::Identifier presetNameName { "presetName" };
     const juce::Identifier isDirtyName { "isDirty" };
 
-    // The value of an element's first attribute of that name, as the tree would read it.
-    const juce::String* firstAttribute (const juce::XmlElement& element, const juce::Identifier& name)
+    // A tree holds one value of a name: the element's first, as JUCE's getStringAttribute reads it.
+    void copyAttributes (const juce::XmlElement& element, juce::ValueTree& tree)
     {
         for (int i = 0, count = element.getNumAttributes(); i < count; ++i)
-            if (element.getAttributeName (i) == name.toString())
-                return &element.getAttributeValue (i);
-        return nullptr;
+        {
+            const juce::Identifier name (element.getAttributeName (i));
+            if (! tree.hasProperty (name))
+                tree.setProperty (name, element.getAttributeValue (i), nullptr);
+        }
     }
 } // namespace
 
@@ -469,49 +466,48 @@ std::unique_ptr<juce::XmlElement> parseDocument (const juce::String& text)
     return juce::parseXML (tags);
 }
 
-juce::ValueTree cleanTree (const juce::XmlElement& document, const juce::Identifier& stateType, const IsParameterId& isParameterId)
+juce::ValueTree cleanTree (const juce::XmlElement& document, const juce::Identifier& stateType)
 {
     if (! document.getTagName().equalsIgnoreCase (stateType.toString()))
         return {};
 
-    // The root keeps the document's own spelling of its tag, and its two properties in the
-    // document's order.
+    // The root keeps the document's own spelling of its tag and its attributes in the
+    // document's order; the flag is a flag whatever text it came as.
     juce::ValueTree tree (document.getTagName());
-    for (int i = 0, count = document.getNumAttributes(); i < count; ++i)
-    {
-        const juce::Identifier name (document.getAttributeName (i));
-        if (tree.hasProperty (name))
-            continue;
-        if (name == presetNameName)
-            tree.setProperty (name, document.getAttributeValue (i), nullptr);
-        else if (name == isDirtyName)
-            tree.setProperty (name, (bool) juce::var (document.getAttributeValue (i)), nullptr);
-    }
+    copyAttributes (document, tree);
+    if (tree.hasProperty (isDirtyName))
+        tree.setProperty (isDirtyName, (bool) juce::var (tree[isDirtyName].toString()), nullptr);
 
-    std::set<juce::String> taken;
     for (const auto* element : document.getChildIterator())
     {
         if (element->isTextElement())
             continue;
 
-        const auto* id = firstAttribute (*element, idName);
-        if (id == nullptr || ! isParameterId (*id) || ! taken.insert (*id).second)
-            continue;
-
-        juce::ValueTree child (parameterType);
-        child.setProperty (idName, *id, nullptr);
-        if (const auto* value = firstAttribute (*element, valueName))
-            child.setProperty (valueName, *value, nullptr);
+        juce::ValueTree child (element->getTagName());
+        copyAttributes (*element, child);
         tree.appendChild (child, nullptr);
     }
 
     return tree;
 }
 
-juce::ValueTree stateFromText (const juce::String& text, const juce::Identifier& stateType, const IsParameterId& isParameterId)
+juce::ValueTree stateFromText (const juce::String& text, const juce::Identifier& stateType)
 {
     if (const auto document = parseDocument (text))
-        return cleanTree (*document, stateType, isParameterId);
+        return cleanTree (*document, stateType);
     return {};
+}
+
+bool writesWithinTheLimits (const juce::ValueTree& tree)
+{
+    const auto xml = tree.createXml();
+    if (xml == nullptr)
+        return false;
+
+    // As a preset file is written: the longest form of the tree, its line ends and wrapped
+    // attributes included. A saved state is the same without them.
+    juce::MemoryOutputStream written;
+    xml->writeTo (written);
+    return written.getDataSize() <= (size_t) maximumDocumentBytes && hasKorvanDocumentShape (written.toUTF8());
 }
 } // namespace tarn::untrusted

@@ -7,11 +7,6 @@
 using namespace korvan::test;
 using namespace tarn::untrusted;
 
-namespace
-{
-bool isAOrB (const juce::String& id) { return id == "a" || id == "b"; }
-} // namespace
-
 TEST (UntrustedState, AcceptsEveryShapeKorvanWritesAndRefusesTheRest)
 {
     struct Case
@@ -53,7 +48,7 @@ TEST (UntrustedState, AcceptsEveryShapeKorvanWritesAndRefusesTheRest)
         if (c.accepted)
             EXPECT_NE (parseDocument (text), nullptr);
         else
-            EXPECT_FALSE (stateFromText (text, "Parameters", isAOrB).isValid());
+            EXPECT_FALSE (stateFromText (text, "Parameters").isValid());
     }
 }
 
@@ -71,7 +66,7 @@ TEST (UntrustedState, StateWrittenByJuceWithEveryEscapeReadsBackUnchanged)
     const auto text = root.toString();
     ASSERT_TRUE (hasKorvanDocumentShape (text)) << text;
 
-    const auto tree = stateFromText (text, "Parameters", isAOrB);
+    const auto tree = stateFromText (text, "Parameters");
     ASSERT_TRUE (tree.isValid());
     EXPECT_TRUE (tree.isEquivalentTo (juce::ValueTree::fromXml (root)));
 }
@@ -158,10 +153,11 @@ TEST (UntrustedState, StateBlocksLongerThanTheLimitAreRefusedUnread)
     }
 }
 
-// What a document brings beyond what Korvan reads never reaches the state, so it is never
-// saved again: other root attributes, elements for no parameter, a second element for one
-// parameter, other attributes of an element, text, CDATA.
-TEST (UntrustedState, TheTreeHoldsOnlyTheNameTheFlagAndOneValuePerParameter)
+// Everything a document carries stays in the tree, in its order, to be written again: other
+// root attributes, elements for no parameter, other elements, a second element for a parameter,
+// other attributes of an element. A tree has no place for text or CDATA, and holds one value of
+// a name (the first, as JUCE reads an element); the flag is a flag.
+TEST (UntrustedState, TheTreeKeepsEveryElementAndAttributeInItsOrder)
 {
     const auto document = parseDocument ("<parameters note=\"x\" isDirty=\"1\" presetName=\"Bass\" presetName=\"Other\" big=\"y\">"
                                          "text<PARAM id=\"gain\" value=\"-6.0\" extra=\"z\"/>"
@@ -171,15 +167,32 @@ TEST (UntrustedState, TheTreeHoldsOnlyTheNameTheFlagAndOneValuePerParameter)
                                          "<PARAM value=\"2.0\"/><PARAM id=\"attack\"/></parameters>");
     ASSERT_NE (document, nullptr);
 
-    const auto tree = cleanTree (*document, "Parameters", [] (const juce::String& id)
-                                 { return id == "gain" || id == "level" || id == "attack"; });
+    const auto tree = cleanTree (*document, "Parameters");
 
     EXPECT_EQ (tree.toXmlString (juce::XmlElement::TextFormat().singleLine().withoutHeader()),
-               "<parameters isDirty=\"1\" presetName=\"Bass\">"
-               "<PARAM id=\"gain\" value=\"-6.0\"/>"
-               "<PARAM id=\"level\" value=\"0.5\"/>"
+               "<parameters note=\"x\" isDirty=\"1\" presetName=\"Bass\" big=\"y\">"
+               "<PARAM id=\"gain\" value=\"-6.0\" extra=\"z\"/>"
+               "<PARAM id=\"op_6_vel\" value=\"1.0\"/>"
+               "<PARAM id=\"gain\" value=\"-30.0\"/>"
+               "<Other id=\"level\" value=\"0.5\"/>"
+               "<PARAM value=\"2.0\"/>"
                "<PARAM id=\"attack\"/>"
                "</parameters>");
+
+    struct Case
+    {
+        const char* isDirty;
+        bool flag;
+    };
+    for (const auto& c : { Case { "1", true }, Case { "0", false }, Case { "true", true }, Case { "yes", true }, Case { "no", false }, Case { "7", true } })
+    {
+        SCOPED_TRACE (c.isDirty);
+        const auto flagged = cleanTree (*juce::parseXML ("<Parameters isDirty=\"" + juce::String (c.isDirty) + "\"/>"), "Parameters");
+        EXPECT_TRUE (flagged["isDirty"].isBool());
+        EXPECT_EQ ((bool) flagged["isDirty"], c.flag);
+    }
+
+    EXPECT_FALSE (cleanTree (*document, "Settings").isValid());
 }
 
 // JUCE's reader takes text between elements a character at a time, only to make text elements a
