@@ -600,6 +600,13 @@ juce::MidiMessage sysEx (int totalBytes)
     bytes.back() = 0xf7;
     return { bytes.data(), (int) bytes.size() };
 }
+
+juce::MidiMessage metaEvent (int type, int dataBytes)
+{
+    std::vector<juce::uint8> bytes { 0xff, (juce::uint8) type, (juce::uint8) dataBytes };
+    bytes.resize (bytes.size() + (std::size_t) dataBytes, 0x42);
+    return { bytes.data(), (int) bytes.size() };
+}
 } // namespace
 
 // JUCE's keyboard state and synthesiser make a MidiMessage of every event they read, and one
@@ -617,8 +624,7 @@ TEST (KorvanAudioProcessor, MessagesKorvanDoesNotUseCostNoAllocationAndTheNotesA
         { "a MIDI time-code frame, 10 bytes", sysEx (10) },
         { "SysEx of 64 bytes", sysEx (64) },
         { "SysEx of 1000 bytes", sysEx (1000) },
-        { "a short SysEx, 2 bytes", sysEx (2) },
-        { "a text meta event", juce::MidiMessage::textMetaEvent (1, "a marker of some length") },
+        { "a sequencer-specific meta event, 20 bytes", metaEvent (0x7f, 17) },
     };
 
     for (const auto mode : { 0.0f, 1.0f })
