@@ -144,6 +144,11 @@ void FuzzRig::checkStateRoundTrip()
     if (copy.currentPresetName != original.currentPresetName || copy.dirty != original.dirty)
         fail ("name or flag changed in a save and restore: " + original.currentPresetName + " / "
               + copy.currentPresetName);
+
+    // What the state carries beyond the sound comes back too, as it was written.
+    const auto written = processor.apvts.copyState().toXmlString();
+    if (mirror.apvts.copyState().toXmlString() != written)
+        fail ("the tree changed in a save and restore: " + written.substring (0, 200));
 }
 
 // Extreme notes, full velocity and the wheel bent up, so every stage of the voice and the
