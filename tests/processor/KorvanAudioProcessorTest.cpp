@@ -672,3 +672,70 @@ TEST (KorvanAudioProcessor, MessagesKorvanDoesNotUseCostNoAllocationAndTheNotesA
         }
     }
 }
+
+// Any short message on any channel, pedals and All Notes Off among them, at random: whatever a
+// MIDI input sends, a block allocates nothing and nothing asserts.
+TEST (KorvanAudioProcessor, RandomShortMidiOfEveryKindOnEveryChannelAllocatesNothing)
+{
+    for (const auto mode : { 0.0f, 1.0f })
+    {
+        SCOPED_TRACE (mode > 0.5f ? "monophonic" : "polyphonic");
+        KorvanAudioProcessor p;
+        prepare (p, 48000.0, 128);
+        setParameter (p, "mode", mode);
+        juce::AudioBuffer<float> buffer (2, 128);
+        juce::MidiBuffer midi;
+        midi.ensureSize (4096);
+        renderBlock (p, buffer, midi);
+
+        juce::Random random (mode > 0.5f ? 11 : 7);
+        korvan::test::ExpectedAssertions assertions;
+        int allocatingBlocks = 0;
+        for (int block = 0; block < 3000; ++block)
+        {
+            midi.clear();
+            for (int e = random.nextInt (6); --e >= 0;)
+            {
+                // Mostly notes, pedals and the two All Off controllers on a few channels, so keys
+                // are held through pedals; now and then any status byte at all.
+                juce::uint8 bytes[3] {};
+                const auto channel = (juce::uint8) random.nextInt (random.nextBool() ? 3 : 16);
+                switch (random.nextInt (6))
+                {
+                    case 0:
+                        bytes[0] = (juce::uint8) (0x90 | channel);
+                        bytes[1] = (juce::uint8) (60 + random.nextInt (6));
+                        bytes[2] = (juce::uint8) random.nextInt (128);
+                        break;
+                    case 1:
+                        bytes[0] = (juce::uint8) (0x80 | channel);
+                        bytes[1] = (juce::uint8) (60 + random.nextInt (6));
+                        break;
+                    case 2:
+                        bytes[0] = (juce::uint8) (0xb0 | channel);
+                        bytes[1] = (juce::uint8) (64 + random.nextInt (4));
+                        bytes[2] = (juce::uint8) (random.nextBool() ? 127 : 0);
+                        break;
+                    case 3:
+                        bytes[0] = (juce::uint8) (0xb0 | channel);
+                        bytes[1] = (juce::uint8) (random.nextBool() ? 120 : 123);
+                        break;
+                    default:
+                        bytes[0] = (juce::uint8) (0x80 + random.nextInt (0x80));
+                        bytes[1] = (juce::uint8) random.nextInt (128);
+                        bytes[2] = (juce::uint8) random.nextInt (128);
+                        break;
+                }
+                if (bytes[0] == 0xf0 || bytes[0] == 0xf7)
+                    continue;
+                midi.addEvent (bytes, juce::MidiMessage::getMessageLengthFromFirstByte (bytes[0]), random.nextInt (128));
+            }
+
+            korvan::test::ScopedAllocationCounter counter;
+            p.processBlock (buffer, midi);
+            allocatingBlocks += counter.count() > 0 ? 1 : 0;
+        }
+        EXPECT_EQ (allocatingBlocks, 0);
+        EXPECT_EQ (assertions.count(), 0);
+    }
+}
