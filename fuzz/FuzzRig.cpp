@@ -145,9 +145,19 @@ void FuzzRig::checkStateRoundTrip()
         fail ("name or flag changed in a save and restore: " + original.currentPresetName + " / "
               + copy.currentPresetName);
 
-    // What the state carries beyond the sound comes back too, as it was written.
-    const auto written = processor.apvts.copyState().toXmlString();
-    if (mirror.apvts.copyState().toXmlString() != written)
+    // What the state carries beyond the sound comes back too, as it was written. The values
+    // the parameters read were compared above, as the parameters read them: a tree keeps a
+    // value out of range as it came until its parameter moves.
+    const auto beyondTheSound = [] (KorvanAudioProcessor& p)
+    {
+        auto tree = p.apvts.copyState();
+        for (auto child : tree)
+            if (const auto id = child["id"].toString(); p.apvts.getParameter (id) != nullptr && tree.getChildWithProperty ("id", id) == child)
+                child.removeProperty ("value", nullptr);
+        return tree.toXmlString();
+    };
+    const auto written = beyondTheSound (processor);
+    if (beyondTheSound (mirror) != written)
         fail ("the tree changed in a save and restore: " + written.substring (0, 200));
 }
 
