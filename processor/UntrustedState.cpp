@@ -498,16 +498,145 @@ juce::ValueTree stateFromText (const juce::String& text, const juce::Identifier&
     return {};
 }
 
+namespace
+{
+    // The characters JUCE's XML writer puts as they are; it spells every other one in an
+    // attribute value as a reference.
+    bool isWrittenPlain (juce::juce_wchar c)
+    {
+        return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9')
+               || (c < 0x80 && c != 0 && std::strchr (" .,;:-()_+=?!$#@[]/|*%~{}'\\", (int) c) != nullptr);
+    }
+
+    // The bytes JUCE's writer spends on a character of an attribute value.
+    int writtenCharacterSize (juce::juce_wchar c)
+    {
+        if (isWrittenPlain (c))
+            return 1;
+        switch (c)
+        {
+            case '&':
+                return 5;
+            case '"':
+                return 6;
+            case '<':
+            case '>':
+                return 4;
+            default:
+                return 3 + (c < 10 ? 1 : c < 100   ? 2
+                                     : c < 1000    ? 3
+                                     : c < 10000   ? 4
+                                     : c < 100000  ? 5
+                                     : c < 1000000 ? 6
+                                                   : 7);
+        }
+    }
+
+    // The tree as a preset file would be written (JUCE's default text format: the declaration,
+    // CR LF line ends, two spaces of indentation, attributes wrapped after 60 bytes), measured
+    // without writing it: a tree from a megabyte of accented text would be written as six, a
+    // reference at a time. Counting stops at the first limit passed.
+    struct WrittenMeasure
+    {
+        juce::int64 bytes = 0;
+        int elements = 0;
+        int attributes = 0;
+        int references = 0;
+        bool beyond = false; // an element's attributes or a value's length beyond its limit
+    };
+
+    // A name as the document walk reads one.
+    bool isName (const juce::String& name)
+    {
+        if (name.isEmpty() || name.length() > maximumNameCharacters)
+            return false;
+        for (auto c = name.getCharPointer(); ! c.isEmpty(); ++c)
+            if (! isNameCharacter (*c))
+                return false;
+        return true;
+    }
+
+    void measureElement (const juce::ValueTree& element, int indentation, WrittenMeasure& measure)
+    {
+        constexpr int lineWrapLength = 60;
+        constexpr int newLineBytes = 2;
+
+        const auto tag = element.getType().toString();
+        const auto tagBytes = (juce::int64) tag.getNumBytesAsUTF8();
+        const auto count = element.getNumProperties();
+        ++measure.elements;
+        measure.attributes += count;
+        if (count > maximumAttributesPerElement || measure.attributes > maximumAttributes || measure.elements > maximumNodes
+            || indentation / 2 >= maximumElementDepth || ! isName (tag))
+        {
+            measure.beyond = true;
+            return;
+        }
+
+        measure.bytes += indentation + 1 + tagBytes;
+        juce::int64 lineLength = 0;
+        for (int i = 0; i < count; ++i)
+        {
+            if (lineLength > lineWrapLength)
+            {
+                measure.bytes += newLineBytes + indentation + tag.length() + 1;
+                lineLength = 0;
+            }
+
+            const auto name = element.getPropertyName (i);
+            const auto value = element[name].toString();
+            if (! isName (name.toString()))
+            {
+                measure.beyond = true;
+                return;
+            }
+            auto attributeBytes = (juce::int64) name.toString().getNumBytesAsUTF8() + 4;
+            int characters = 0;
+            for (auto c = value.getCharPointer(); ! c.isEmpty(); ++c)
+            {
+                attributeBytes += writtenCharacterSize (*c);
+                if (! isWrittenPlain (*c))
+                    ++measure.references;
+                if (++characters > maximumAttributeCharacters || measure.references > maximumReferences)
+                {
+                    measure.beyond = true;
+                    return;
+                }
+            }
+            measure.bytes += attributeBytes;
+            lineLength += attributeBytes;
+        }
+
+        if (element.getNumChildren() == 0)
+        {
+            measure.bytes += 2;
+            return;
+        }
+
+        measure.bytes += 1;
+        for (const auto& child : element)
+        {
+            measure.bytes += newLineBytes;
+            measureElement (child, indentation + 2, measure);
+            if (measure.beyond)
+                return;
+        }
+        measure.bytes += newLineBytes + indentation + 2 + tagBytes + 1;
+    }
+} // namespace
+
+juce::int64 writtenSize (const juce::ValueTree& tree)
+{
+    const juce::String declaration ("<?xml version=\"1.0\" encoding=\"UTF-8\"?>");
+    WrittenMeasure measure;
+    measure.bytes = declaration.length() + 3 * 2;
+    measureElement (tree, 0, measure);
+    return measure.beyond ? -1 : measure.bytes;
+}
+
 bool writesWithinTheLimits (const juce::ValueTree& tree)
 {
-    const auto xml = tree.createXml();
-    if (xml == nullptr)
-        return false;
-
-    // As a preset file is written: the longest form of the tree, its line ends and wrapped
-    // attributes included. A saved state is the same without them.
-    juce::MemoryOutputStream written;
-    xml->writeTo (written);
-    return written.getDataSize() <= (size_t) maximumDocumentBytes && hasKorvanDocumentShape (written.toUTF8());
+    const auto size = writtenSize (tree);
+    return size >= 0 && size <= maximumDocumentBytes;
 }
 } // namespace tarn::untrusted
