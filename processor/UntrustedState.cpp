@@ -542,7 +542,7 @@ namespace
         int elements = 0;
         int attributes = 0;
         int references = 0;
-        bool beyond = false; // an element's attributes or a value's length beyond its limit
+        bool beyond = false; // a limit other than the size passed
     };
 
     // A name as the document walk reads one.
@@ -627,6 +627,7 @@ namespace
 
 juce::int64 writtenSize (const juce::ValueTree& tree)
 {
+    // The declaration, the empty line after it and the line end after the root.
     const juce::String declaration ("<?xml version=\"1.0\" encoding=\"UTF-8\"?>");
     WrittenMeasure measure;
     measure.bytes = declaration.length() + 3 * 2;

@@ -88,8 +88,8 @@ juce::ValueTree cleanTree (const juce::XmlElement& document, const juce::Identif
 // The whole path from text to a tree; invalid when any step refuses.
 juce::ValueTree stateFromText (const juce::String& text, const juce::Identifier& stateType);
 
-// The bytes of the tree written out as a preset file is written (JUCE's default text format),
-// found without writing it; -1 when the written document would pass one of the other limits.
+// The size in bytes of the tree written out as a preset file (JUCE's default text format),
+// found without writing it; -1 when the written document would pass another of the limits.
 juce::int64 writtenSize (const juce::ValueTree& tree);
 
 // Whether the tree, written out as a preset file, is a document these limits take again. JUCE's

@@ -308,7 +308,9 @@ TEST (UntrustedState, TheMeasureOfAWrittenTreeIsWhatJucesWriterWritesAndTheLimit
         const auto size = writtenSize (c.tree);
 
         if (c.within)
+        {
             EXPECT_EQ (size, (juce::int64) written.getDataSize());
+        }
         EXPECT_EQ (writesWithinTheLimits (c.tree), c.within);
         EXPECT_EQ (written.getDataSize() <= (size_t) maximumDocumentBytes && hasKorvanDocumentShape (written.toUTF8()), c.within);
     }
