@@ -34,8 +34,8 @@ juce::MemoryBlock stateBlockOf (const std::string& text)
     return out.getMemoryBlock();
 }
 
-// The costliest documents the untrusted-input limits let through, loaded as a preset file and
-// restored as a saved state; a factory preset's load beside them for scale. Each figure is the
+// The costliest documents the untrusted-input limits let through (or refuse only at the end),
+// loaded as a preset file and restored as a saved state; a factory preset's load beside them for scale. Each figure is the
 // median of a few runs, each with attribute names JUCE has not seen yet.
 void loadDocumentsAtTheLimits()
 {
@@ -65,8 +65,8 @@ void loadDocumentsAtTheLimits()
             bool loaded = false;
             loads.push_back (millisecondsOf ([&]
                                              { loaded = processor.presetManager.loadPresetFromFile (file).wasOk(); }));
-            if (! loaded)
-                std::fprintf (stderr, "state bench: the %s document was refused as a file\n", document.name.c_str());
+            if (loaded != document.taken)
+                std::fprintf (stderr, "state bench: the %s document was %s as a file\n", document.name.c_str(), loaded ? "taken" : "refused");
 
             const auto restoredDocuments = korvan::support::documentsAtTheLimits (ids, std::to_string (run + 1) + "r");
             const auto block = stateBlockOf (restoredDocuments[variant].text);
@@ -74,8 +74,8 @@ void loadDocumentsAtTheLimits()
             processor.resetRequested = false;
             restores.push_back (millisecondsOf ([&]
                                                 { processor.setStateInformation (block.getData(), (int) block.getSize()); }));
-            if (! processor.resetRequested)
-                std::fprintf (stderr, "state bench: the %s document was refused as a state\n", document.name.c_str());
+            if (processor.resetRequested != document.taken)
+                std::fprintf (stderr, "state bench: the %s document was %s as a state\n", document.name.c_str(), processor.resetRequested ? "taken" : "refused");
         }
 
         const auto load = median (loads), restore = median (restores);

@@ -59,9 +59,9 @@ void Synthesiser::allNotesOff (int midiChannel, bool allowTailOff)
 
     juce::Synthesiser::allNotesOff (midiChannel, allowTailOff);
 
+    // JUCE lifts the pedal of every channel, whichever channel the message named.
     for (auto* voice : voices)
-        if (midiChannel <= 0 || voice->isPlayingChannel (midiChannel))
-            voice->setSustainPedalDown (false);
+        voice->setSustainPedalDown (false);
 }
 
 void Synthesiser::setCurrentPlaybackSampleRate (double newRate)

@@ -18,9 +18,10 @@ public:
     void noteOn (int midiChannel, int midiNoteNumber, float velocity) override;
     void noteOff (int midiChannel, int midiNoteNumber, float velocity, bool allowTailOff) override;
 
-    // JUCE forgets the sustain pedals here but leaves each voice believing its pedal is still
-    // down, and then asserts on the next note-off of a key held through it (an assertion that
-    // allocates and writes to standard error on the audio thread). The voices forget too.
+    // JUCE forgets the sustain pedals of all channels here but leaves each voice believing its
+    // pedal is still down, and then asserts on the next note-off of a key held through it (an
+    // assertion that allocates and writes to standard error on the audio thread). Every voice
+    // forgets too, whatever channel it plays.
     void allNotesOff (int midiChannel, bool allowTailOff) override;
 
     // Prepares every voice on every call, also when the rate is unchanged.

@@ -1,5 +1,6 @@
 #include "FuzzRig.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -144,6 +145,24 @@ void FuzzRig::checkStateRoundTrip()
     if (copy.currentPresetName != original.currentPresetName || copy.dirty != original.dirty)
         fail ("name or flag changed in a save and restore: " + original.currentPresetName + " / "
               + copy.currentPresetName);
+
+    // What the state carries beyond the sound comes back too, as it was written. The values of
+    // elements that name a parameter are left to the comparison above: the parameter state
+    // writes the value a parameter took into the element it reads, whatever the element held.
+    const auto beyondTheSound = [] (KorvanAudioProcessor& p)
+    {
+        auto tree = p.apvts.copyState();
+        for (auto child : tree)
+            if (p.apvts.getParameter (child["id"].toString()) != nullptr)
+                child.removeProperty ("value", nullptr);
+        return tree.toXmlString();
+    };
+    const auto written = juce::StringArray::fromLines (beyondTheSound (processor));
+    const auto restoredTree = juce::StringArray::fromLines (beyondTheSound (mirror));
+    for (int line = 0; line < std::max (written.size(), restoredTree.size()); ++line)
+        if (written[line] != restoredTree[line])
+            fail ("the tree changed in a save and restore, line " + juce::String (line + 1) + ": " + written[line].substring (0, 200)
+                  + " became " + restoredTree[line].substring (0, 200));
 }
 
 // Extreme notes, full velocity and the wheel bent up, so every stage of the voice and the

@@ -155,6 +155,7 @@ void KorvanAudioProcessor::prepareToPlay (double sampleRate, int samplesPerBlock
 
     reverbStage.prepare (sampleRate, samplesPerBlock);
     chorusStage.prepare (sampleRate, samplesPerBlock, outputChannels);
+    sysExFilter.prepare (samplesPerBlock);
 }
 
 void KorvanAudioProcessor::hardReset() noexcept
@@ -265,6 +266,7 @@ void KorvanAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce:
     handOverGlobalParameters (*sound);
 
     const auto numSamples = buffer.getNumSamples();
+    sysExFilter.process (midiMessages);
     keyboardState.processNextMidiBuffer (midiMessages, 0, numSamples, true);
     heldNotes.update (midiMessages);
 

@@ -5,6 +5,7 @@
 #include "engine/MSynthSound.h"
 #include "engine/ReverbStage.h"
 #include "engine/Synthesiser.h"
+#include "engine/SysExFilter.h"
 #include "processor/ParameterLayout.h"
 #include "processor/PresetManager.h"
 
@@ -68,6 +69,7 @@ public:
     juce::AudioProcessorValueTreeState apvts;
     ReverbStage reverbStage; // reverb, reverbMix, reverbRightDelay, reverbRightDelayIndex
     ChorusStage chorusStage; // chorus, chorusDryBuffer, currentChorusType
+    SysExFilter sysExFilter; // ahead of the keyboard state and the synthesiser
     tarn::PresetManager presetManager;
 
     static constexpr int numOperators = MSynthSound::numOperators;

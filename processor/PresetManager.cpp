@@ -299,9 +299,7 @@ juce::Result PresetManager::loadPresetFromFile (const juce::File& file)
 
 bool PresetManager::restoreState (const juce::XmlElement& xml)
 {
-    return replaceState (untrusted::cleanTree (xml, apvts.state.getType(), [this] (const juce::String& id)
-                                               { return isParameterId (id); }),
-                         std::nullopt);
+    return replaceState (untrusted::cleanTree (xml, apvts.state.getType()), std::nullopt);
 }
 
 bool PresetManager::restoreStateFromBlock (const void* data, int sizeInBytes)
@@ -309,15 +307,9 @@ bool PresetManager::restoreStateFromBlock (const void* data, int sizeInBytes)
     return replaceState (stateFromText (untrusted::textOfStateBlock (data, sizeInBytes)), std::nullopt);
 }
 
-bool PresetManager::isParameterId (const juce::String& id) const
-{
-    return apvts.getParameter (id) != nullptr;
-}
-
 juce::ValueTree PresetManager::stateFromText (const juce::String& text) const
 {
-    return untrusted::stateFromText (text, apvts.state.getType(), [this] (const juce::String& id)
-                                     { return isParameterId (id); });
+    return untrusted::stateFromText (text, apvts.state.getType());
 }
 
 bool PresetManager::replaceState (juce::ValueTree newState, const std::optional<juce::String>& presetName)
@@ -328,6 +320,11 @@ bool PresetManager::replaceState (juce::ValueTree newState, const std::optional<
     if (presetName.has_value())
         newState.setProperty (presetNameProperty, *presetName, nullptr);
     prepareReplacement (newState);
+
+    // What is taken is saved again with the sound: a tree that could not be read back once
+    // written is refused now, not after the musician saved it.
+    if (! untrusted::writesWithinTheLimits (newState))
+        return false;
 
     {
         const juce::ScopedValueSetter<bool> rebinding (replacingState, true);

@@ -83,7 +83,6 @@ public:
     static inline const juce::Identifier isDirtyProperty { "isDirty" };
 
 private:
-    bool isParameterId (const juce::String& id) const;
     juce::ValueTree stateFromText (const juce::String& text) const;
     bool replaceState (juce::ValueTree cleanState, const std::optional<juce::String>& presetName);
     void prepareReplacement (juce::ValueTree& newState) const;

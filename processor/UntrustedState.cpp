@@ -4,7 +4,6 @@
 #include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
-#include <set>
 #include <unistd.h>
 #include <vector>
 
@@ -167,19 +166,17 @@ namespace
         }
     }
 
-    const juce::Identifier parameterType { "PARAM" };
-    const juce::Identifier idName { "id" };
-    const juce::Identifier valueName { "value" };
-    const juce::Identifier presetNameName { "presetName" };
     const juce::Identifier isDirtyName { "isDirty" };
 
-    // The value of an element's first attribute of that name, as the tree would read it.
-    const juce::String* firstAttribute (const juce::XmlElement& element, const juce::Identifier& name)
+    // A tree holds one value of a name: the element's first, as JUCE's getStringAttribute reads it.
+    void copyAttributes (const juce::XmlElement& element, juce::ValueTree& tree)
     {
         for (int i = 0, count = element.getNumAttributes(); i < count; ++i)
-            if (element.getAttributeName (i) == name.toString())
-                return &element.getAttributeValue (i);
-        return nullptr;
+        {
+            const juce::Identifier name (element.getAttributeName (i));
+            if (! tree.hasProperty (name))
+                tree.setProperty (name, element.getAttributeValue (i), nullptr);
+        }
     }
 } // namespace
 
@@ -469,49 +466,178 @@ std::unique_ptr<juce::XmlElement> parseDocument (const juce::String& text)
     return juce::parseXML (tags);
 }
 
-juce::ValueTree cleanTree (const juce::XmlElement& document, const juce::Identifier& stateType, const IsParameterId& isParameterId)
+juce::ValueTree cleanTree (const juce::XmlElement& document, const juce::Identifier& stateType)
 {
     if (! document.getTagName().equalsIgnoreCase (stateType.toString()))
         return {};
 
-    // The root keeps the document's own spelling of its tag, and its two properties in the
-    // document's order.
+    // The root keeps the document's own spelling of its tag and its attributes in the
+    // document's order; the flag is a flag whatever text it came as.
     juce::ValueTree tree (document.getTagName());
-    for (int i = 0, count = document.getNumAttributes(); i < count; ++i)
-    {
-        const juce::Identifier name (document.getAttributeName (i));
-        if (tree.hasProperty (name))
-            continue;
-        if (name == presetNameName)
-            tree.setProperty (name, document.getAttributeValue (i), nullptr);
-        else if (name == isDirtyName)
-            tree.setProperty (name, (bool) juce::var (document.getAttributeValue (i)), nullptr);
-    }
+    copyAttributes (document, tree);
+    if (tree.hasProperty (isDirtyName))
+        tree.setProperty (isDirtyName, (bool) juce::var (tree[isDirtyName].toString()), nullptr);
 
-    std::set<juce::String> taken;
     for (const auto* element : document.getChildIterator())
     {
         if (element->isTextElement())
             continue;
 
-        const auto* id = firstAttribute (*element, idName);
-        if (id == nullptr || ! isParameterId (*id) || ! taken.insert (*id).second)
-            continue;
-
-        juce::ValueTree child (parameterType);
-        child.setProperty (idName, *id, nullptr);
-        if (const auto* value = firstAttribute (*element, valueName))
-            child.setProperty (valueName, *value, nullptr);
+        juce::ValueTree child (element->getTagName());
+        copyAttributes (*element, child);
         tree.appendChild (child, nullptr);
     }
 
     return tree;
 }
 
-juce::ValueTree stateFromText (const juce::String& text, const juce::Identifier& stateType, const IsParameterId& isParameterId)
+juce::ValueTree stateFromText (const juce::String& text, const juce::Identifier& stateType)
 {
     if (const auto document = parseDocument (text))
-        return cleanTree (*document, stateType, isParameterId);
+        return cleanTree (*document, stateType);
     return {};
+}
+
+namespace
+{
+    // The characters JUCE's XML writer puts as they are; it spells every other one in an
+    // attribute value as a reference.
+    bool isWrittenPlain (juce::juce_wchar c)
+    {
+        return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9')
+               || (c < 0x80 && c != 0 && std::strchr (" .,;:-()_+=?!$#@[]/|*%~{}'\\", (int) c) != nullptr);
+    }
+
+    // The bytes JUCE's writer spends on a character of an attribute value.
+    int writtenCharacterSize (juce::juce_wchar c)
+    {
+        if (isWrittenPlain (c))
+            return 1;
+        switch (c)
+        {
+            case '&':
+                return 5;
+            case '"':
+                return 6;
+            case '<':
+            case '>':
+                return 4;
+            default:
+                return 3 + (c < 10 ? 1 : c < 100   ? 2
+                                     : c < 1000    ? 3
+                                     : c < 10000   ? 4
+                                     : c < 100000  ? 5
+                                     : c < 1000000 ? 6
+                                                   : 7);
+        }
+    }
+
+    // The tree as a preset file would be written (JUCE's default text format: the declaration,
+    // CR LF line ends, two spaces of indentation, attributes wrapped after 60 bytes), measured
+    // without writing it: a tree from a megabyte of accented text would be written as six, a
+    // reference at a time. Counting stops at the first limit passed.
+    struct WrittenMeasure
+    {
+        juce::int64 bytes = 0;
+        int elements = 0;
+        int attributes = 0;
+        int references = 0;
+        bool beyond = false; // a limit other than the size passed
+    };
+
+    // A name as the document walk reads one.
+    bool isName (const juce::String& name)
+    {
+        if (name.isEmpty() || name.length() > maximumNameCharacters)
+            return false;
+        for (auto c = name.getCharPointer(); ! c.isEmpty(); ++c)
+            if (! isNameCharacter (*c))
+                return false;
+        return true;
+    }
+
+    void measureElement (const juce::ValueTree& element, int indentation, WrittenMeasure& measure)
+    {
+        constexpr int lineWrapLength = 60;
+        constexpr int newLineBytes = 2;
+
+        const auto tag = element.getType().toString();
+        const auto tagBytes = (juce::int64) tag.getNumBytesAsUTF8();
+        const auto count = element.getNumProperties();
+        ++measure.elements;
+        measure.attributes += count;
+        if (count > maximumAttributesPerElement || measure.attributes > maximumAttributes || measure.elements > maximumNodes
+            || indentation / 2 >= maximumElementDepth || ! isName (tag))
+        {
+            measure.beyond = true;
+            return;
+        }
+
+        measure.bytes += indentation + 1 + tagBytes;
+        juce::int64 lineLength = 0;
+        for (int i = 0; i < count; ++i)
+        {
+            if (lineLength > lineWrapLength)
+            {
+                measure.bytes += newLineBytes + indentation + tag.length() + 1;
+                lineLength = 0;
+            }
+
+            const auto name = element.getPropertyName (i);
+            const auto value = element[name].toString();
+            if (! isName (name.toString()))
+            {
+                measure.beyond = true;
+                return;
+            }
+            auto attributeBytes = (juce::int64) name.toString().getNumBytesAsUTF8() + 4;
+            int characters = 0;
+            for (auto c = value.getCharPointer(); ! c.isEmpty(); ++c)
+            {
+                attributeBytes += writtenCharacterSize (*c);
+                if (! isWrittenPlain (*c))
+                    ++measure.references;
+                if (++characters > maximumAttributeCharacters || measure.references > maximumReferences)
+                {
+                    measure.beyond = true;
+                    return;
+                }
+            }
+            measure.bytes += attributeBytes;
+            lineLength += attributeBytes;
+        }
+
+        if (element.getNumChildren() == 0)
+        {
+            measure.bytes += 2;
+            return;
+        }
+
+        measure.bytes += 1;
+        for (const auto& child : element)
+        {
+            measure.bytes += newLineBytes;
+            measureElement (child, indentation + 2, measure);
+            if (measure.beyond)
+                return;
+        }
+        measure.bytes += newLineBytes + indentation + 2 + tagBytes + 1;
+    }
+} // namespace
+
+juce::int64 writtenSize (const juce::ValueTree& tree)
+{
+    // The declaration, the empty line after it and the line end after the root.
+    const juce::String declaration ("<?xml version=\"1.0\" encoding=\"UTF-8\"?>");
+    WrittenMeasure measure;
+    measure.bytes = declaration.length() + 3 * 2;
+    measureElement (tree, 0, measure);
+    return measure.beyond ? -1 : measure.bytes;
+}
+
+bool writesWithinTheLimits (const juce::ValueTree& tree)
+{
+    const auto size = writtenSize (tree);
+    return size >= 0 && size <= maximumDocumentBytes;
 }
 } // namespace tarn::untrusted

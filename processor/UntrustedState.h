@@ -2,7 +2,6 @@
 
 #include <juce_data_structures/juce_data_structures.h>
 
-#include <functional>
 #include <memory>
 
 // The one way text from outside (a saved state, a preset file) becomes a parameter tree:
@@ -79,16 +78,23 @@ juce::String tagsOfDocument (const juce::String& text);
 // parsed.
 std::unique_ptr<juce::XmlElement> parseDocument (const juce::String& text);
 
-// Whether a PARAM id names one of the parameters.
-using IsParameterId = std::function<bool (const juce::String&)>;
+// The tree of a document whose root is of the given type (compared ignoring case): every
+// element and attribute it carries, in its order, so that what Korvan does not read is written
+// out again as it came. A tree holds no text and one value of a name, so text, comments and
+// CDATA are left out and an element's first value of a name is kept; isDirty becomes a flag.
+// Invalid for any other root.
+juce::ValueTree cleanTree (const juce::XmlElement& document, const juce::Identifier& stateType);
 
-// The tree of a document whose root is of the given type (compared ignoring case), holding
-// only what Korvan reads: the root's presetName and isDirty (the flag as a bool), and one
-// PARAM element with its id and value for each parameter the document names (the first, the
-// one the parameter reads). Nothing else a document brings in is kept, so it cannot grow what
-// is saved. Invalid for any other root.
-juce::ValueTree cleanTree (const juce::XmlElement& document, const juce::Identifier& stateType, const IsParameterId& isParameterId);
+// The whole path from text to a tree; invalid when any step refuses.
+juce::ValueTree stateFromText (const juce::String& text, const juce::Identifier& stateType);
 
-// The whole path from text to a clean tree; invalid when any step refuses.
-juce::ValueTree stateFromText (const juce::String& text, const juce::Identifier& stateType, const IsParameterId& isParameterId);
+// The size in bytes of the tree written out as a preset file (JUCE's default text format),
+// found without writing it; -1 when the written document would pass another of the limits.
+juce::int64 writtenSize (const juce::ValueTree& tree);
+
+// Whether the tree, written out as a preset file, is a document these limits take again. JUCE's
+// writer spells a character outside plain ASCII as a reference and wraps long attribute lines,
+// so a document within the limits can carry more than fits in them once written: such a tree
+// would be saved and then refused.
+bool writesWithinTheLimits (const juce::ValueTree& tree);
 } // namespace tarn::untrusted

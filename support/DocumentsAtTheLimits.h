@@ -14,6 +14,7 @@ struct LimitDocument
 {
     std::string name;
     std::string text;
+    bool taken = true; // false for one that is refused only once it has been read whole
 };
 
 namespace detail
@@ -128,6 +129,30 @@ inline std::vector<LimitDocument> documentsAtTheLimits (const std::vector<std::s
         for (int i = 0; i < runs; ++i)
             text += padded ("t" + references (referencesPerRun), (std::size_t) runLength, 't') + "<!---->";
         documents.push_back ({ "text", closed (text) });
+    }
+
+    // Every attribute value as long as it may be, of characters JUCE's writer spells as
+    // references: read whole, written out at six times its size, and only then refused.
+    {
+        const auto perElement = maximumAttributesPerElement;
+        const auto attributeBytes = maximumNameCharacters + 4 + 2 * maximumAttributeCharacters;
+        const auto count = juce::jmin (maximumAttributes - 2 * paramCount, (maximumDocumentBytes - 8 * 1024 - paramCount * 64) / attributeBytes);
+        const auto attribute = [&] (int index)
+        { return " " + attributeName (salt, index) + "=\"" + accented (maximumAttributeCharacters) + "\""; };
+
+        std::string text = declaration + "<Parameters presetName=\"x\" isDirty=\"0\"";
+        int index = 0;
+        for (; index < perElement - 2 && index < count; ++index)
+            text += attribute (index);
+        text += ">" + params (parameterIds, paramCount, plain);
+        while (index < count)
+        {
+            text += "<x";
+            for (int i = 0; i < perElement && index < count; ++i)
+                text += attribute (index++);
+            text += "/>";
+        }
+        documents.push_back ({ "written_references", closed (text), false });
     }
 
     return documents;

@@ -549,6 +549,11 @@ TEST (KorvanAudioProcessor, KeyHeldThroughThePedalAndAllNotesOffReleasesWithoutA
           { { pedal (true), Message::noteOn (1, 60, 0.8f), Message::noteOn (1, 64, 0.8f) }, { Message::allNotesOff (1) }, { Message::noteOff (1, 64), Message::noteOff (1, 60) }, { pedal (false) } },
           0.0f },
         { "monophonic", { { pedal (true), Message::noteOn (1, 60, 0.8f) }, { Message::allNotesOff (1) }, { Message::noteOff (1, 60) } }, 1.0f },
+        // JUCE forgets the pedal of every channel, whichever channel the message names.
+        { "All Notes Off on another channel", { { pedal (true), Message::noteOn (1, 60, 0.8f) }, { Message::allNotesOff (2) }, { Message::noteOff (1, 60) } }, 0.0f },
+        { "All Sound Off on channel 16", { { pedal (true), Message::noteOn (1, 60, 0.8f) }, { Message::allSoundOff (16) }, { Message::noteOff (1, 60) } }, 0.0f },
+        { "All Notes Off on channel 16, monophonic", { { pedal (true), Message::noteOn (1, 60, 0.8f) }, { Message::allNotesOff (16) }, { Message::noteOff (1, 60) } }, 1.0f },
+        { "All Sound Off on another channel, monophonic", { { pedal (true), Message::noteOn (1, 60, 0.8f) }, { Message::allSoundOff (2) }, { Message::noteOff (1, 60) } }, 1.0f },
     };
 
     for (const auto& c : cases)
@@ -575,7 +580,162 @@ TEST (KorvanAudioProcessor, KeyHeldThroughThePedalAndAllNotesOffReleasesWithoutA
         }
         EXPECT_EQ (assertions.count(), 0);
 
+        // The synthesiser holds no pedal down after any of these, so no voice may think so.
         for (int i = 0; i < p.synth.getNumVoices(); ++i)
+        {
             EXPECT_FALSE (p.synth.getVoice (i)->isKeyDown()) << "voice " << i;
+            EXPECT_FALSE (p.synth.getVoice (i)->isSustainPedalDown()) << "voice " << i;
+        }
+    }
+}
+
+namespace
+{
+juce::MidiMessage sysEx (int totalBytes)
+{
+    // F0, a manufacturer byte, data, F7; a MIDI time-code full frame is 10 bytes.
+    std::vector<juce::uint8> bytes ((std::size_t) totalBytes, 0x01);
+    bytes.front() = 0xf0;
+    bytes[1] = 0x7f;
+    bytes.back() = 0xf7;
+    return { bytes.data(), (int) bytes.size() };
+}
+
+juce::MidiMessage metaEvent (int type, int dataBytes)
+{
+    std::vector<juce::uint8> bytes { 0xff, (juce::uint8) type, (juce::uint8) dataBytes };
+    bytes.resize (bytes.size() + (std::size_t) dataBytes, 0x42);
+    return { bytes.data(), (int) bytes.size() };
+}
+} // namespace
+
+// JUCE's keyboard state and synthesiser make a MidiMessage of every event they read, and one
+// longer than a few bytes is copied to the heap: a system-exclusive message from a DAW or a
+// controller, or a meta event, cost allocations on the audio thread. Korvan uses neither; the
+// notes around them still play.
+TEST (KorvanAudioProcessor, MessagesKorvanDoesNotUseCostNoAllocationAndTheNotesAroundThemPlay)
+{
+    struct Case
+    {
+        const char* name;
+        juce::MidiMessage message;
+    };
+    const Case cases[] = {
+        { "a MIDI time-code frame, 10 bytes", sysEx (10) },
+        { "SysEx of 64 bytes", sysEx (64) },
+        { "SysEx of 1000 bytes", sysEx (1000) },
+        { "a sequencer-specific meta event, 20 bytes", metaEvent (0x7f, 17) },
+    };
+
+    for (const auto mode : { 0.0f, 1.0f })
+    {
+        for (const auto& c : cases)
+        {
+            SCOPED_TRACE (std::string (c.name) + (mode > 0.5f ? ", monophonic" : ", polyphonic"));
+            KorvanAudioProcessor p;
+            prepare (p, 48000.0, 256);
+            setParameter (p, "mode", mode);
+            juce::AudioBuffer<float> buffer (2, 256);
+            juce::MidiBuffer midi;
+            midi.ensureSize (8192);
+            renderBlock (p, buffer, midi); // the reset of the fresh processor
+
+            korvan::test::ExpectedAssertions assertions;
+            for (int block = 0; block < 4; ++block)
+            {
+                midi.clear();
+                midi.addEvent (c.message, 0);
+                if (block == 0)
+                    midi.addEvent (juce::MidiMessage::noteOn (1, 60, 0.8f), 10);
+                midi.addEvent (c.message, 20);
+                midi.addEvent (c.message, 20);
+                if (block == 2)
+                    midi.addEvent (juce::MidiMessage::noteOff (1, 60), 30);
+                midi.addEvent (c.message, 255);
+
+                korvan::test::ScopedAllocationCounter counter;
+                p.processBlock (buffer, midi);
+                EXPECT_EQ (counter.count(), 0u) << "block " << block;
+
+                if (block == 0)
+                {
+                    EXPECT_EQ (activeVoices (p), 1);
+                    EXPECT_TRUE (p.keyboardState.isNoteOn (1, 60));
+                    EXPECT_EQ (p.heldNotes.count, 1u);
+                    EXPECT_GT (peak (buffer), 0.0f);
+                }
+            }
+            EXPECT_EQ (assertions.count(), 0);
+            EXPECT_FALSE (p.keyboardState.isNoteOn (1, 60));
+            EXPECT_EQ (p.heldNotes.count, 0u);
+            EXPECT_TRUE (p.synth.getVoice (0)->isPlayingButReleased() || ! p.synth.getVoice (0)->isVoiceActive());
+        }
+    }
+}
+
+// Any short message on any channel, pedals and All Notes Off among them, at random: whatever a
+// MIDI input sends, a block allocates nothing and nothing asserts.
+TEST (KorvanAudioProcessor, RandomShortMidiOfEveryKindOnEveryChannelAllocatesNothing)
+{
+    for (const auto mode : { 0.0f, 1.0f })
+    {
+        SCOPED_TRACE (mode > 0.5f ? "monophonic" : "polyphonic");
+        KorvanAudioProcessor p;
+        prepare (p, 48000.0, 128);
+        setParameter (p, "mode", mode);
+        juce::AudioBuffer<float> buffer (2, 128);
+        juce::MidiBuffer midi;
+        midi.ensureSize (4096);
+        renderBlock (p, buffer, midi);
+
+        juce::Random random (mode > 0.5f ? 11 : 7);
+        korvan::test::ExpectedAssertions assertions;
+        int allocatingBlocks = 0;
+        for (int block = 0; block < 3000; ++block)
+        {
+            midi.clear();
+            for (int e = random.nextInt (6); --e >= 0;)
+            {
+                // Mostly notes, pedals and the two All Off controllers on a few channels, so keys
+                // are held through pedals; now and then any status byte at all.
+                juce::uint8 bytes[3] {};
+                const auto channel = (juce::uint8) random.nextInt (random.nextBool() ? 3 : 16);
+                switch (random.nextInt (6))
+                {
+                    case 0:
+                        bytes[0] = (juce::uint8) (0x90 | channel);
+                        bytes[1] = (juce::uint8) (60 + random.nextInt (6));
+                        bytes[2] = (juce::uint8) random.nextInt (128);
+                        break;
+                    case 1:
+                        bytes[0] = (juce::uint8) (0x80 | channel);
+                        bytes[1] = (juce::uint8) (60 + random.nextInt (6));
+                        break;
+                    case 2:
+                        bytes[0] = (juce::uint8) (0xb0 | channel);
+                        bytes[1] = (juce::uint8) (64 + random.nextInt (4));
+                        bytes[2] = (juce::uint8) (random.nextBool() ? 127 : 0);
+                        break;
+                    case 3:
+                        bytes[0] = (juce::uint8) (0xb0 | channel);
+                        bytes[1] = (juce::uint8) (random.nextBool() ? 120 : 123);
+                        break;
+                    default:
+                        bytes[0] = (juce::uint8) (0x80 + random.nextInt (0x80));
+                        bytes[1] = (juce::uint8) random.nextInt (128);
+                        bytes[2] = (juce::uint8) random.nextInt (128);
+                        break;
+                }
+                if (bytes[0] == 0xf0 || bytes[0] == 0xf7)
+                    continue;
+                midi.addEvent (bytes, juce::MidiMessage::getMessageLengthFromFirstByte (bytes[0]), random.nextInt (128));
+            }
+
+            korvan::test::ScopedAllocationCounter counter;
+            p.processBlock (buffer, midi);
+            allocatingBlocks += counter.count() > 0 ? 1 : 0;
+        }
+        EXPECT_EQ (allocatingBlocks, 0);
+        EXPECT_EQ (assertions.count(), 0);
     }
 }

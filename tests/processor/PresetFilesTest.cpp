@@ -313,26 +313,97 @@ TEST_F (PresetFiles, TextThatIsNotUtf8ReadsAsWindows1252)
 
     ASSERT_TRUE (manager.loadPresetFromFile (file).wasOk());
     EXPECT_FLOAT_EQ (processor.value ("gain"), -12.0f);
-    EXPECT_FALSE (processor.apvts.state.hasProperty ("note")) << "only what Korvan reads is kept";
+    EXPECT_EQ (processor.apvts.state["note"].toString(), expected) << "kept as read, to be written again";
 }
 
-TEST_F (PresetFiles, LoadThenSaveKeepsEveryValueTextDropsElementsForNoParameterAndWritesCrLf)
+TEST_F (PresetFiles, LoadThenSaveKeepsEveryValueTextAndEverythingBeyondTheParametersAndWritesCrLf)
 {
     processor.set ("gain", -12.3f);
     processor.set ("attack", 0.123f);
     processor.set ("shape", 1.0f);
-    const auto text = stateAsLfText();
-    // An element for no parameter is read past and not written again.
-    const auto loaded = files.write ("Imported.kvprst",
-                                     replaceAll (text, "  <PARAM id=\"shape\"", "  <PARAM id=\"op_6_vel\" value=\"1.0\"/>\n  <PARAM id=\"shape\""));
+    // Elements and attributes Korvan does not read ride along and are written again where
+    // they stood: an element for no parameter, another element, attributes of the root and of
+    // a parameter's element.
+    auto text = stateAsLfText();
+    text = replaceAll (text, "  <PARAM id=\"shape\"", "  <PARAM id=\"op_6_vel\" value=\"1.0\"/>\n  <PARAM id=\"shape\"");
+    text = replaceAll (text, "isDirty=\"1\">", "isDirty=\"1\" author=\"R&amp;D\">");
+    text = replaceAll (text, "<PARAM id=\"gain\" value=", "<PARAM id=\"gain\" curve=\"log\" value=");
+    text = replaceAll (text, "</Parameters>", "  <Macro name=\"Bright\" target=\"level\"/>\n</Parameters>");
+    ASSERT_NE (text.find ("curve=\"log\""), std::string::npos) << text;
+    const auto loaded = files.write ("Imported.kvprst", text);
 
     PresetTestProcessor other { makeSmallLayout() };
-    other.presetManager.loadPresetFromFile (loaded);
+    ASSERT_TRUE (other.presetManager.loadPresetFromFile (loaded).wasOk());
+    EXPECT_FLOAT_EQ (other.value ("gain"), -12.3f);
     other.presetManager.savePresetToFile (files.folder.getChildFile ("Resaved"));
 
     auto expected = replaceAll (text, "\n", "\r\n");
     expected = replaceAll (expected, "presetName=\"Initial_Preset\" isDirty=\"1\"", "presetName=\"Resaved\" isDirty=\"0\"");
     EXPECT_EQ (readBytes (files.folder.getChildFile ("Resaved.kvprst")), expected);
+}
+
+// What a file carries beyond the sound is saved again with it, in the form JUCE writes: a
+// character outside plain ASCII (or one of the few plain ones it escapes) as a reference, and
+// the parameters the file lacks added. A file within the limits can therefore come out beyond
+// them; it is refused when loaded, so nothing is saved that Korvan would refuse to read back.
+TEST_F (PresetFiles, AFileWhoseSavedFormWouldBeBeyondTheLimitsIsRefusedAtOnce)
+{
+    using namespace tarn::untrusted;
+    const auto attributesOf = [] (int count, int characters)
+    {
+        std::string text;
+        for (int i = 0; i < count; ++i)
+            text += " note" + std::to_string (i) + "=\"" + std::string ((std::size_t) characters, '^') + "\"";
+        return text;
+    };
+    const auto elements = [] (int count)
+    {
+        std::string text;
+        for (int i = 0; i < count; ++i)
+            text += "<a/>";
+        return text;
+    };
+
+    struct Case
+    {
+        const char* name;
+        std::string text;
+        bool loads;
+    };
+    // Each '^' is written as a reference; the file lacks all four parameters, whose elements
+    // are added to the saved form.
+    const auto perAttribute = maximumAttributeCharacters - 24;
+    const auto attributesToTheLimit = maximumReferences / perAttribute;
+    const auto unusedNodes = maximumNodes - 1 - 4;
+    const Case cases[] = {
+        { "references up to the limit", "<Parameters" + attributesOf (attributesToTheLimit, perAttribute) + "/>", true },
+        { "references beyond it", "<Parameters" + attributesOf (attributesToTheLimit + 1, perAttribute) + "/>", false },
+        { "elements up to the limit", "<Parameters>" + elements (unusedNodes) + "</Parameters>", true },
+        { "elements beyond it", "<Parameters>" + elements (unusedNodes + 1) + "</Parameters>", false },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        ASSERT_TRUE (hasKorvanDocumentShape (juce::String (c.text))) << "the file itself is within the limits";
+
+        processor.set ("gain", -6.0f);
+        const auto before = processor.apvts.copyState();
+
+        const auto file = files.write ("Carried.kvprst", c.text);
+        EXPECT_EQ (manager.loadPresetFromFile (file).wasOk(), c.loads);
+        if (! c.loads)
+        {
+            EXPECT_TRUE (processor.apvts.state.isEquivalentTo (before)) << "a refused file changes nothing";
+            continue;
+        }
+
+        const auto saved = files.folder.getChildFile ("Carried again.kvprst");
+        ASSERT_TRUE (manager.savePresetToFile (saved).wasOk());
+        PresetTestProcessor other { makeSmallLayout() };
+        EXPECT_TRUE (other.presetManager.loadPresetFromFile (saved).wasOk()) << "what was saved reads back";
+        EXPECT_FLOAT_EQ (other.value ("gain"), -6.0f);
+    }
 }
 
 TEST_F (PresetFiles, ParametersMissingFromAFileKeepTheirValuesAndAreSavedAfterTheLoadedOnes)
@@ -529,13 +600,10 @@ TEST_F (PresetFiles, AFileThatCannotBeReadSaysSo)
     EXPECT_EQ (manager.currentPresetName, "Initial_Preset");
 }
 
-// A file can carry any amount of what Korvan does not read; none of it reaches the state, so
-// the saved state and every later save stay the size of the sound.
-TEST_F (PresetFiles, WhatAFileBringsBeyondTheSoundIsNeverSavedAgain)
+// A file can carry, up to the limits, much that Korvan does not read: all of it stays with the
+// sound, goes into the saved state and into every later save, and reads back from both.
+TEST_F (PresetFiles, WhatAFileBringsBeyondTheSoundIsSavedAgainAndReadsBack)
 {
-    juce::MemoryBlock fresh;
-    processor.getStateInformation (fresh);
-
     std::string extras;
     for (int i = 0; i < 500; ++i)
         extras += "  <PARAM id=\"unknown_" + std::to_string (i) + "\" value=\"" + std::string (900, 'x') + "\"/>\n";
@@ -546,11 +614,24 @@ TEST_F (PresetFiles, WhatAFileBringsBeyondTheSoundIsNeverSavedAgain)
 
     ASSERT_TRUE (manager.loadPresetFromFile (file).wasOk());
     EXPECT_FLOAT_EQ (processor.value ("gain"), -12.0f);
+    const auto& state = processor.apvts.state;
+    EXPECT_EQ (state["note"].toString(), juce::String::repeatedString ("n", 1000));
+    EXPECT_EQ (state.getNumChildren(), 500 + 1 + 3) << "the extras, gain, and the three parameters the file lacks";
+    EXPECT_EQ (state.getChild (499)["id"].toString(), "unknown_499");
+    EXPECT_EQ (state.getChild (500)["comment"].toString().length(), 1000);
 
+    // The state blob, as the processor writes it, restored elsewhere.
     juce::MemoryBlock saved;
-    processor.getStateInformation (saved);
-    EXPECT_LT (saved.getSize(), fresh.getSize() + 64) << "the name \"Bulky\" and the value are all that changed";
+    juce::AudioProcessor::copyXmlToBinary (*processor.apvts.copyState().createXml(), saved);
+    PresetTestProcessor restored { makeSmallLayout() };
+    ASSERT_TRUE (restored.presetManager.restoreStateFromBlock (saved.getData(), (int) saved.getSize()));
+    EXPECT_TRUE (restored.apvts.state.isEquivalentTo (processor.apvts.state));
 
-    manager.savePresetToFile (files.folder.getChildFile ("Resaved"));
-    EXPECT_LT (files.folder.getChildFile ("Resaved.kvprst").getSize(), 1000);
+    ASSERT_TRUE (manager.savePresetToFile (files.folder.getChildFile ("Resaved")).wasOk());
+    const auto bytes = readBytes (files.folder.getChildFile ("Resaved.kvprst"));
+    EXPECT_NE (bytes.find (replaceAll (extras, "\n", "\r\n")), std::string::npos);
+
+    PresetTestProcessor reloaded { makeSmallLayout() };
+    ASSERT_TRUE (reloaded.presetManager.loadPresetFromFile (files.folder.getChildFile ("Resaved.kvprst")).wasOk());
+    EXPECT_TRUE (reloaded.apvts.state.isEquivalentTo (processor.apvts.state));
 }

@@ -386,14 +386,13 @@ TEST_F (PresetManagerBehaviour, EveryFactoryPresetLoadsUnchangedAndSavesBackWith
 
         manager.savePresetToFile (files.folder.getChildFile ("Resaved"));
 
-        // The same bytes but for the line ends and the root's two attributes.
+        // The same bytes but for the line ends and the root's two attributes: the element for
+        // a velocity operator 6 does not have is written again where it stood.
         const auto rootStart = factoryText.find ("<Parameters ");
         const auto rootEnd = factoryText.find (">\n", rootStart);
         ASSERT_NE (rootEnd, std::string::npos) << name;
         auto expected = factoryText.substr (0, rootStart) + "<Parameters presetName=\"Resaved\" isDirty=\"0\"" + factoryText.substr (rootEnd);
         expected = replaceAll (expected, "\n", "\r\n");
-        // The element for a parameter operator 6 does not have is not kept.
-        expected = replaceAll (expected, "  <PARAM id=\"op_6_vel\" value=\"1.0\"/>\r\n", "");
 
         EXPECT_EQ (readBytes (files.folder.getChildFile ("Resaved.kvprst")), expected) << name;
         withExtraElement += factoryText.find ("id=\"op_6_vel\"") != std::string::npos ? 1 : 0;

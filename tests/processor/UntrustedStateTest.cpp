@@ -4,13 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 using namespace korvan::test;
 using namespace tarn::untrusted;
-
-namespace
-{
-bool isAOrB (const juce::String& id) { return id == "a" || id == "b"; }
-} // namespace
 
 TEST (UntrustedState, AcceptsEveryShapeKorvanWritesAndRefusesTheRest)
 {
@@ -53,7 +50,7 @@ TEST (UntrustedState, AcceptsEveryShapeKorvanWritesAndRefusesTheRest)
         if (c.accepted)
             EXPECT_NE (parseDocument (text), nullptr);
         else
-            EXPECT_FALSE (stateFromText (text, "Parameters", isAOrB).isValid());
+            EXPECT_FALSE (stateFromText (text, "Parameters").isValid());
     }
 }
 
@@ -71,7 +68,7 @@ TEST (UntrustedState, StateWrittenByJuceWithEveryEscapeReadsBackUnchanged)
     const auto text = root.toString();
     ASSERT_TRUE (hasKorvanDocumentShape (text)) << text;
 
-    const auto tree = stateFromText (text, "Parameters", isAOrB);
+    const auto tree = stateFromText (text, "Parameters");
     ASSERT_TRUE (tree.isValid());
     EXPECT_TRUE (tree.isEquivalentTo (juce::ValueTree::fromXml (root)));
 }
@@ -158,10 +155,11 @@ TEST (UntrustedState, StateBlocksLongerThanTheLimitAreRefusedUnread)
     }
 }
 
-// What a document brings beyond what Korvan reads never reaches the state, so it is never
-// saved again: other root attributes, elements for no parameter, a second element for one
-// parameter, other attributes of an element, text, CDATA.
-TEST (UntrustedState, TheTreeHoldsOnlyTheNameTheFlagAndOneValuePerParameter)
+// Everything a document carries stays in the tree, in its order, to be written again: other
+// root attributes, elements for no parameter, other elements, a second element for a parameter,
+// other attributes of an element. A tree has no place for text or CDATA, and holds one value of
+// a name (the first, as JUCE reads an element); the flag is a flag.
+TEST (UntrustedState, TheTreeKeepsEveryElementAndAttributeInItsOrder)
 {
     const auto document = parseDocument ("<parameters note=\"x\" isDirty=\"1\" presetName=\"Bass\" presetName=\"Other\" big=\"y\">"
                                          "text<PARAM id=\"gain\" value=\"-6.0\" extra=\"z\"/>"
@@ -171,15 +169,32 @@ TEST (UntrustedState, TheTreeHoldsOnlyTheNameTheFlagAndOneValuePerParameter)
                                          "<PARAM value=\"2.0\"/><PARAM id=\"attack\"/></parameters>");
     ASSERT_NE (document, nullptr);
 
-    const auto tree = cleanTree (*document, "Parameters", [] (const juce::String& id)
-                                 { return id == "gain" || id == "level" || id == "attack"; });
+    const auto tree = cleanTree (*document, "Parameters");
 
     EXPECT_EQ (tree.toXmlString (juce::XmlElement::TextFormat().singleLine().withoutHeader()),
-               "<parameters isDirty=\"1\" presetName=\"Bass\">"
-               "<PARAM id=\"gain\" value=\"-6.0\"/>"
-               "<PARAM id=\"level\" value=\"0.5\"/>"
+               "<parameters note=\"x\" isDirty=\"1\" presetName=\"Bass\" big=\"y\">"
+               "<PARAM id=\"gain\" value=\"-6.0\" extra=\"z\"/>"
+               "<PARAM id=\"op_6_vel\" value=\"1.0\"/>"
+               "<PARAM id=\"gain\" value=\"-30.0\"/>"
+               "<Other id=\"level\" value=\"0.5\"/>"
+               "<PARAM value=\"2.0\"/>"
                "<PARAM id=\"attack\"/>"
                "</parameters>");
+
+    struct Case
+    {
+        const char* isDirty;
+        bool flag;
+    };
+    for (const auto& c : { Case { "1", true }, Case { "0", false }, Case { "true", true }, Case { "yes", true }, Case { "no", false }, Case { "7", true } })
+    {
+        SCOPED_TRACE (c.isDirty);
+        const auto flagged = cleanTree (*juce::parseXML ("<Parameters isDirty=\"" + juce::String (c.isDirty) + "\"/>"), "Parameters");
+        EXPECT_TRUE (flagged["isDirty"].isBool());
+        EXPECT_EQ ((bool) flagged["isDirty"], c.flag);
+    }
+
+    EXPECT_FALSE (cleanTree (*document, "Settings").isValid());
 }
 
 // JUCE's reader takes text between elements a character at a time, only to make text elements a
@@ -191,4 +206,112 @@ TEST (UntrustedState, TheReaderIsGivenTheTagsAlone)
                "<Parameters a=\"&amp; <x>\" b='1'><PARAM id=\"gain\" value=\"1\"></PARAM ></Parameters>");
     EXPECT_EQ (tagsOfDocument ("  <Parameters/>"), "<Parameters/>");
     EXPECT_EQ (tagsOfDocument ("<Parameters><?pi?></Parameters>"), "");
+}
+
+// The written size is found without writing; JUCE's writer is the reference. Every tree the
+// measure takes must write out as a document the limits take, and every one it refuses must not.
+TEST (UntrustedState, TheMeasureOfAWrittenTreeIsWhatJucesWriterWritesAndTheLimitsTake)
+{
+    const auto treeWith = [] (std::function<void (juce::ValueTree&)> build)
+    {
+        juce::ValueTree tree ("Parameters");
+        build (tree);
+        return tree;
+    };
+    const auto child = [] (juce::ValueTree& tree, const juce::String& type, std::initializer_list<std::pair<const char*, juce::var>> properties)
+    {
+        juce::ValueTree element (type);
+        for (const auto& [name, value] : properties)
+            element.setProperty (name, value, nullptr);
+        tree.appendChild (element, nullptr);
+    };
+    const auto longText = [] (const juce::String& piece, int times)
+    { return juce::String::repeatedString (piece, times); };
+
+    struct Case
+    {
+        const char* name;
+        juce::ValueTree tree;
+        bool within;
+    };
+    const Case cases[] = {
+        { "an empty root", treeWith ([] (auto&) {}), true },
+        { "a preset", treeWith ([&] (auto& t)
+                                {
+                                    t.setProperty ("presetName", "Bass", nullptr);
+                                    t.setProperty ("isDirty", true, nullptr);
+                                    child (t, "PARAM", { { "id", "gain" }, { "value", -6.0 } });
+                                    child (t, "PARAM", { { "id", "attack" }, { "value", 0.005f } });
+                                    child (t, "PARAM", { { "id", "op_6_vel" }, { "value", "1.0" } }); }),
+          true },
+        { "every kind of escape", treeWith ([&] (auto& t)
+                                            {
+                                                t.setProperty ("presetName", juce::String (juce::CharPointer_UTF8 ("a&b\"c<d>e'f\\g^h`i\r\n\t\xc3\xa9\xe2\x82\xac\xf0\x9f\x98\x80~")), nullptr);
+                                                child (t, "Unit", { { "v", juce::String (juce::CharPointer_UTF8 ("\xc3\xa9")) } }); }),
+          true },
+        { "attributes wrapped on long lines", treeWith ([&] (auto& t)
+                                                        {
+                                                            for (int i = 0; i < 40; ++i)
+                                                                t.setProperty ("attribute_" + juce::String (i), longText ("x", i * 3), nullptr);
+                                                            // Lines of 60 bytes and of 61: only a longer one than 60 is wrapped.
+                                                            child (t, "Macro", { { "a", longText ("y", 70) }, { "b", "1" }, { "c", longText ("z", 49) }, { "d", "2" }, { "e", "3" }, { "f", longText ("w", 44) }, { "g", "4" } }); }),
+          true },
+        { "as many attributes as an element may hold", treeWith ([&] (auto& t)
+                                                                 {
+                                                                     for (int i = 0; i < tarn::untrusted::maximumAttributesPerElement; ++i)
+                                                                         t.setProperty ("a" + juce::String (i), i, nullptr); }),
+          true },
+        { "one more", treeWith ([&] (auto& t)
+                                {
+                                    for (int i = 0; i <= tarn::untrusted::maximumAttributesPerElement; ++i)
+                                        t.setProperty ("a" + juce::String (i), i, nullptr); }),
+          false },
+        { "a value as long as it may be", treeWith ([&] (auto& t)
+                                                    { t.setProperty ("v", longText ("^", tarn::untrusted::maximumAttributeCharacters), nullptr); }),
+          true },
+        { "one character longer", treeWith ([&] (auto& t)
+                                            { t.setProperty ("v", longText ("v", tarn::untrusted::maximumAttributeCharacters + 1), nullptr); }),
+          false },
+        { "every reference the limit allows", treeWith ([&] (auto& t)
+                                                        {
+                                                            for (int i = 0; i < 4; ++i)
+                                                                t.setProperty ("v" + juce::String (i), longText (juce::String (juce::CharPointer_UTF8 ("\xe2\x82\xac")), 1024), nullptr); }),
+          true },
+        { "one reference more", treeWith ([&] (auto& t)
+                                          {
+                                              for (int i = 0; i < 4; ++i)
+                                                  t.setProperty ("v" + juce::String (i), longText ("`", 1024), nullptr);
+                                              t.setProperty ("w", "&", nullptr); }),
+          false },
+        { "every element the limit allows", treeWith ([&] (auto& t)
+                                                      {
+                                                          for (int i = 1; i < tarn::untrusted::maximumNodes; ++i)
+                                                              child (t, "a", {}); }),
+          true },
+        { "one element more", treeWith ([&] (auto& t)
+                                        {
+                                            for (int i = 0; i < tarn::untrusted::maximumNodes; ++i)
+                                                child (t, "a", {}); }),
+          false },
+        { "a megabyte", treeWith ([&] (auto& t)
+                                  {
+                                      for (int i = 0; i < 1100; ++i)
+                                          child (t, "a", { { "v", longText ("x", 1000) } }); }),
+          false },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        juce::MemoryOutputStream written;
+        c.tree.createXml()->writeTo (written);
+        const auto size = writtenSize (c.tree);
+
+        if (c.within)
+        {
+            EXPECT_EQ (size, (juce::int64) written.getDataSize());
+        }
+        EXPECT_EQ (writesWithinTheLimits (c.tree), c.within);
+        EXPECT_EQ (written.getDataSize() <= (size_t) maximumDocumentBytes && hasKorvanDocumentShape (written.toUTF8()), c.within);
+    }
 }
