@@ -75,9 +75,9 @@ UpdateChecker::~UpdateChecker()
     if (download != nullptr)
         download->cancel();
 
-    const auto deadline = juce::Time::getMillisecondCounter() + (juce::uint32) juce::jmax (0, stopTimeoutMs);
+    const auto deadline = juce::Time::getMillisecondCounterHiRes() + stopTimeoutMs;
     const auto remainingMs = [deadline]
-    { return (int) juce::jmax ((juce::int64) 0, (juce::int64) deadline - (juce::int64) juce::Time::getMillisecondCounter()); };
+    { return (int) juce::jmax (0.0, deadline - juce::Time::getMillisecondCounterHiRes()); };
 
     if (requestThread != nullptr)
     {
