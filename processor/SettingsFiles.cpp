@@ -146,6 +146,8 @@ bool skipPast (const char*& text, const char* end, const char* marker)
 // JUCE, which may then read it safely.
 Damage damageOfMarkup (const char* text, const char* end)
 {
+    if (startsWith (text, end, "\xef\xbb\xbf"))
+        text += 3;
     while (text < end && juce::CharacterFunctions::isWhitespace (*text))
         ++text;
     if (startsWith (text, end, "<?") && ! skipPast (text, end, "?>"))
