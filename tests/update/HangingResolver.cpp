@@ -14,6 +14,8 @@ struct Gate
     std::condition_variable released;
     bool hanging = false;
     int waiting = 0;
+    // Raised at every release, so a lookup released by one resolver never waits on for the next.
+    unsigned release = 0;
 };
 
 // Never destroyed: a lookup thread of the network library may still be leaving it at exit.
@@ -41,8 +43,9 @@ extern "C" int getaddrinfo (const char* node, const char* service, const struct 
         auto& g = gate();
         std::unique_lock lock (g.lock);
         ++g.waiting;
-        g.released.wait (lock, [&g]
-                         { return ! g.hanging; });
+        const auto arrivedIn = g.release;
+        g.released.wait (lock, [&g, arrivedIn]
+                         { return ! g.hanging || g.release != arrivedIn; });
         --g.waiting;
         return EAI_AGAIN;
     }
@@ -65,6 +68,7 @@ HangingResolver::~HangingResolver()
     {
         const std::scoped_lock lock (gate().lock);
         gate().hanging = false;
+        ++gate().release;
     }
     gate().released.notify_all();
 }

@@ -25,14 +25,15 @@ constexpr double returnsAtOnceMs = 3000.0;
 
 const juce::String unansweredServer = juce::String ("https://updates.") + HangingResolver::domain;
 
-// Lookups hang only while the fixture lives; it starts with no worker of an earlier test left.
+// Lookups hang only while the fixture lives; it starts with no worker and no lookup of an
+// earlier test left.
 class SlowNameLookup : public ::testing::Test
 {
 protected:
     void SetUp() override
     {
         ASSERT_TRUE (pumpUntil ([]
-                                { return tarn::LiveWorkers::count() == 0; },
+                                { return tarn::LiveWorkers::count() == 0 && HangingResolver::waitingLookups() == 0; },
                                 20000));
     }
 
@@ -149,11 +150,11 @@ TEST_F (SlowNameLookup, ABoxDestroyedWithItsQueryAndDownloadBothInALookupReturns
 
 TEST (LiveWorkers, CountsAWorkerUntilItHasEndedAndWaitsForItWithABound)
 {
+    HangingResolver resolver;
     ASSERT_TRUE (pumpUntil ([]
-                            { return tarn::LiveWorkers::count() == 0; },
+                            { return tarn::LiveWorkers::count() == 0 && HangingResolver::waitingLookups() == 0; },
                             20000));
 
-    HangingResolver resolver;
     auto request = std::make_unique<tarn::WebRequestThread> (juce::URL (unansweredServer + "/plugin-info/Korvan.txt"), [] (const juce::String&, int) {});
     request->timeoutMs = patientMs;
     request->startThread();
