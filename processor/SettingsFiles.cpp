@@ -92,13 +92,18 @@ Damage damageOfBinaryBody (const char* data, size_t size)
         return Damage::unreadable;
 
     size_t position = 4;
-    for (int i = 0; i < count * 2; ++i)
+    const auto nextString = [&] (bool mayBeEmpty)
     {
         const auto* end = static_cast<const char*> (std::memchr (data + position, 0, size - position));
-        if (end == nullptr || (i % 2 == 0 && end == data + position))
-            return Damage::unreadable;
+        if (end == nullptr || (! mayBeEmpty && end == data + position))
+            return false;
         position = (size_t) (end - data) + 1;
-    }
+        return true;
+    };
+
+    for (int i = 0; i < count; ++i)
+        if (! nextString (false) || ! nextString (true))
+            return Damage::unreadable;
     return Damage::none;
 }
 

@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <functional>
+#include <limits>
 #include <map>
 #include <vector>
 
@@ -203,6 +204,15 @@ std::vector<Damaged> damagedFiles()
         { "small but inflating past the cap", bytes (compressedBinary (binaryBody (inflating))) },
         { "nested 300000 elements deep", bytes (text (nested)) },
         { "a document type whose entity names itself", bytes (text ("<?xml version=\"1.0\"?><!DOCTYPE PROPERTIES [<!ENTITY a \"&a;&a;\">]><PROPERTIES><VALUE name=\"WindowWidth\" val=\"&a;\"/></PROPERTIES>")) },
+        { "announcing more entries than it holds", [] (const juce::File& f)
+          {
+              juce::MemoryOutputStream out;
+              out.write ("PROP", 4);
+              out.writeInt (std::numeric_limits<int>::max());
+              out.writeString ("WindowWidth");
+              out.writeString ("700");
+              return writeBytes (f, out.getMemoryBlock());
+          } },
         { "cut short (binary)", bytes (juce::MemoryBlock (compressedBinary (binaryBody (storedWindow())).getData(), 12)) },
         { "cut short (XML)", bytes (text (good.substring (0, good.length() - 30))) },
         { "empty", [] (const juce::File& f)
@@ -313,6 +323,7 @@ TEST_F (SettingsFilesTest, DamageIsToldApartSoTheLineSaysWhatWasWrong)
         { "small but inflating past the cap", D::tooLarge },
         { "nested 300000 elements deep", D::nestedTooDeeply },
         { "a document type whose entity names itself", D::unreadable },
+        { "announcing more entries than it holds", D::unreadable },
         { "cut short (binary)", D::unreadable },
         { "cut short (XML)", D::unreadable },
         { "empty", D::unreadable },
