@@ -52,7 +52,7 @@ juce::AudioProcessorValueTreeState::ParameterLayout KorvanAudioProcessor::getPar
 
 KorvanAudioProcessor::KorvanAudioProcessor()
     : juce::AudioProcessor (BusesProperties().withOutput ("Output", juce::AudioChannelSet::stereo(), true))
-    , settingsFile (SettingsFiles::clearWayFor (getSettingsFileLocation()), settingsFileOptions())
+    , settingsFile (SettingsFiles::prepareForReading (getSettingsFileLocation()), settingsFileOptions())
     , synth (&heldNotes)
     , apvts (*this, nullptr, "Parameters", getParamLayout())
     , presetManager (apvts)

@@ -178,6 +178,10 @@ bool HttpTransfer::performHop (Hop& hop)
     curl_easy_setopt (easy, CURLOPT_PROTOCOLS_STR, "http,https");
     curl_easy_setopt (easy, CURLOPT_FOLLOWLOCATION, 0L);
     curl_easy_setopt (easy, CURLOPT_NOSIGNAL, 1L);
+    // A name lookup runs on a thread of the network library's own, which ends of itself. Without
+    // this, removing the transfer waits for that thread, so a cancel, and every owner that waits
+    // for the worker, would wait for as long as the system's resolver takes to give up.
+    curl_easy_setopt (easy, CURLOPT_QUICK_EXIT, 1L);
     curl_easy_setopt (easy, CURLOPT_HTTPHEADER, headerList);
     curl_easy_setopt (easy, CURLOPT_WRITEFUNCTION, &Hop::writeBody);
     curl_easy_setopt (easy, CURLOPT_WRITEDATA, &hop);

@@ -66,8 +66,31 @@ UpdateChecker::UpdateChecker (juce::String name, bool enabled, juce::String serv
 
 UpdateChecker::~UpdateChecker()
 {
-    // The query goes first: it is cancelled, and past this line it calls nothing. Then a
-    // download under way is cancelled and its worker removes its temporary file.
+    // Both workers are stopped before either is waited for, and the waits share one deadline:
+    // past these calls neither calls anything of this box. A worker still running at the
+    // deadline ends alone (the download's removes its temporary file).
+    if (requestThread != nullptr)
+        requestThread->cancel();
+
+    if (download != nullptr)
+        download->cancel();
+
+    const auto deadline = juce::Time::getMillisecondCounterHiRes() + stopTimeoutMs;
+    const auto remainingMs = [deadline]
+    { return (int) juce::jmax (0.0, deadline - juce::Time::getMillisecondCounterHiRes()); };
+
+    if (requestThread != nullptr)
+    {
+        requestThread->waitForThreadToExit (remainingMs());
+        requestThread->stopTimeoutMs = 0;
+    }
+
+    if (download != nullptr)
+    {
+        download->waitForWorkerToExit (remainingMs());
+        download->stopTimeoutMs = 0;
+    }
+
     requestThread.reset();
     download.reset();
 }
@@ -131,6 +154,9 @@ void UpdateChecker::cancelClicked()
     // During a download Cancel stops it, and the box offers the update again.
     if (download != nullptr)
     {
+        // The click returns at once: the worker ends alone and calls nothing of this box.
+        download->cancel();
+        download->stopTimeoutMs = 0;
         download.reset();
         showDownloading (false);
         return;

@@ -68,6 +68,10 @@ public:
     /** Writes one line about the download's outcome; the default is standard error. */
     std::function<void (const juce::String& line)> writeLine;
 
+    /** How long the destructor waits, in all, for the query's and the download's workers once
+        both are cancelled; a worker still running then ends alone. */
+    int stopTimeoutMs = 4000;
+
     /** How long the download may wait for the server to connect or to send more bytes. */
     int downloadTimeoutMs = WebRequestThread::connectionTimeoutMs;
 

@@ -1,5 +1,7 @@
 #include "update/UpdateDownload.h"
 
+#include "update/LiveWorkers.h"
+
 #include <optional>
 #include <system_error>
 #include <thread>
@@ -34,6 +36,14 @@ UpdateDownload::UpdateDownload (juce::URL address, juce::File target, int timeou
 
 UpdateDownload::~UpdateDownload()
 {
+    cancel();
+
+    if (started)
+        state->finished.wait (stopTimeoutMs);
+}
+
+void UpdateDownload::cancel() noexcept
+{
     {
         // A completion already under way returns first, and no later one starts.
         const std::scoped_lock lock (state->callbackLock);
@@ -41,9 +51,6 @@ UpdateDownload::~UpdateDownload()
     }
 
     state->transfer.cancel();
-
-    if (started)
-        state->finished.wait (stopTimeoutMs);
 }
 
 bool UpdateDownload::start()
@@ -55,9 +62,11 @@ bool UpdateDownload::start()
 
     // Detached and co-owning the state, as the version query's worker: nothing it frees can
     // still be in use here.
+    LiveWorkers::starting();
+
     try
     {
-        std::thread ([s = state]
+        std::thread ([s = state]() mutable
                      {
             juce::Thread::setCurrentThreadName (threadName);
             const auto result = run (*s);
@@ -69,12 +78,15 @@ bool UpdateDownload::start()
                     s->onFinished (result);
             }
 
-            s->finished.signal(); })
+            s->finished.signal();
+            s.reset();
+            LiveWorkers::finished(); })
             .detach();
         started = true;
     }
     catch (const std::system_error&)
     {
+        LiveWorkers::finished();
         started = false;
     }
 
@@ -120,6 +132,10 @@ UpdateDownload::Result UpdateDownload::run (State& s)
     out->flush();
     const auto written = out->getStatus().wasOk();
     out.reset();
+
+    // A download cancelled as it ended leaves the chosen file as it was, as any cancel does.
+    if (written && s.shouldExit)
+        return Result::inputFailed;
 
     if (! written || ! temporary->overwriteTargetFileWithTemporary())
         return Result::outputFailed;

@@ -38,6 +38,11 @@ public:
     UpdateDownload (juce::URL address, juce::File target, int timeoutMs, Completion onFinished);
     ~UpdateDownload();
 
+    /** Ends the download at once without waiting for the worker, which removes the temporary
+        file on its way out: past this call the completion is never called. Message thread;
+        the destructor calls it too. */
+    void cancel() noexcept;
+
     /** Starts the download; call once. False when no thread could be started. */
     bool start();
 

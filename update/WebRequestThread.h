@@ -2,6 +2,7 @@
 
 #include "update/AtomicSharedPtr.h"
 #include "update/HttpTransfer.h"
+#include "update/LiveWorkers.h"
 
 #include <juce_core/juce_core.h>
 
@@ -40,6 +41,16 @@ public:
 
     ~WebRequestThread()
     {
+        cancel();
+
+        if (started)
+            request->finished.wait (stopTimeoutMs);
+    }
+
+    /** Ends the request at once without waiting for the worker: past this call the callback is
+        never called. Any thread but the worker's; the destructor calls it too. */
+    void cancel() noexcept
+    {
         {
             // Under the callback's lock, so a callback already under way returns first and no
             // later one starts.
@@ -51,9 +62,6 @@ public:
         // before it looks at the flag: either the stream is cancelled here or it never connects.
         if (auto stream = request->stream.load())
             stream->cancel();
-
-        if (started)
-            request->finished.wait (stopTimeoutMs);
     }
 
     /** Starts the request; call once, right after construction. The priority is the
@@ -70,18 +78,23 @@ public:
         // A detached thread that co-owns the request: everything the worker touches stays alive
         // until it has returned, and nothing it frees on the way out is still held here, however
         // soon it ends (a self-deleting juce::Thread can free the lock its launcher still holds).
+        LiveWorkers::starting();
+
         try
         {
-            std::thread ([r = request]
+            std::thread ([r = request]() mutable
                          {
                 juce::Thread::setCurrentThreadName (systemThreadName());
                 run (*r);
-                r->finished.signal(); })
+                r->finished.signal();
+                r.reset();
+                LiveWorkers::finished(); })
                 .detach();
             started = true;
         }
         catch (const std::system_error&)
         {
+            LiveWorkers::finished();
             started = false;
         }
 

@@ -584,7 +584,15 @@ TEST (UpdateChecker, ADownloadLeavesTheWindowAnsweringAndCancelOrTheBoxGoingStop
         else
             box->cancelButton().onClick();
 
-        EXPECT_FALSE (holdsATemporaryFile (folder)) << "nothing is left behind once the download is stopped";
+        // The box's destructor waits for the worker, which removes the file on its way out;
+        // Cancel returns at once and the worker follows.
+        if (destroyTheBox)
+            EXPECT_FALSE (holdsATemporaryFile (folder)) << "nothing is left behind once the box is gone";
+        else
+            EXPECT_TRUE (korvan::test::pumpUntil ([&]
+                                                  { return ! holdsATemporaryFile (folder); },
+                                                  10000))
+                << "nothing is left behind once the download is cancelled";
         EXPECT_FALSE (target.exists());
         EXPECT_TRUE (korvan::test::pumpUntil ([&]
                                               { return server.hangUps() == 1; },
