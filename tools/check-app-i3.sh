@@ -25,23 +25,38 @@ mkdir -p "$XDG_RUNTIME_DIR" "$HOME/Documents" "$HOME/.config/i3"
 # No bar, no wizard: one tiled workspace.
 printf 'font pango:DejaVu Sans 8\n' >"$HOME/.config/i3/config"
 
-display_number=$(( 500 + RANDOM % 400 ))
-while [ -e "/tmp/.X11-unix/X$display_number" ] || [ -e "/tmp/.X$display_number-lock" ]; do
-    display_number=$(( display_number + 1 ))
-done
-Xvfb ":$display_number" -screen 0 1366x768x24 -nolisten tcp >/dev/null 2>&1 &
-xvfb_pid=$!
-wm_pid=
+x_display_caller=check-app-i3.sh
+. tools/x-display.sh
 app_pid=
+# Korvan stores its state as it quits: it must be gone before its display goes.
+stop_app() {
+    [ -n "$app_pid" ] || return 0
+    kill -TERM "$app_pid" 2>/dev/null || true
+    local deadline=$((SECONDS + 30))
+    while kill -0 "$app_pid" 2>/dev/null && [ "$SECONDS" -lt "$deadline" ]; do sleep 0.1; done
+    if kill -0 "$app_pid" 2>/dev/null; then
+        echo "FAIL: Korvan did not quit within 30 s of SIGTERM" >&2
+        kill -KILL "$app_pid" 2>/dev/null || true
+        wait "$app_pid" 2>/dev/null || true
+        app_pid=
+        return 1
+    fi
+    local status=0
+    wait "$app_pid" 2>/dev/null || status=$?
+    app_pid=
+    [ "$status" -eq 0 ] || { echo "FAIL: Korvan quit with status $status after SIGTERM" >&2; return 1; }
+}
 cleanup() {
-    [ -n "$app_pid" ] && kill "$app_pid" 2>/dev/null || true
-    [ -n "$wm_pid" ] && kill "$wm_pid" 2>/dev/null || true
-    kill "$xvfb_pid" 2>/dev/null || true
-    wait 2>/dev/null || true
+    stop_app || true
+    x_display_cleanup
 }
 trap cleanup EXIT
-export DISPLAY=":$display_number"
-for _ in $(seq 1 100); do [ -e "/tmp/.X11-unix/X$display_number" ] && break; sleep 0.05; done
+for try in 1 2 3; do
+    start_xvfb 1366x768x24 && break
+    set_display_aside
+    [ "$try" -lt 3 ] || { echo "FAIL: no X display came up" >&2; exit 1; }
+done
+release_set_aside
 
 i3 -c "$HOME/.config/i3/config" >"$out_dir/i3.log" 2>&1 &
 wm_pid=$!
@@ -159,9 +174,7 @@ if xdotool search --onlyvisible --name "^Save Preset$" >/dev/null 2>&1; then
 fi
 
 # Ended as a session ends: the size i3 gave Korvan is stored.
-kill -TERM "$app_pid"
-wait "$app_pid" 2>/dev/null || true
-app_pid=
+stop_app || fail "Korvan did not quit cleanly when asked to"
 kill "$wm_pid"; wait "$wm_pid" 2>/dev/null || true
 wm_pid=
 
@@ -175,4 +188,13 @@ xwd -root -silent | convert xwd:- "$out_dir/reopened.png"
 awk -v W="$WIDTH" -v H="$HEIGHT" 'BEGIN { w = W - 8; h = H - 34; d = h - w * 665 / 1036; exit !(d < 1.5 && d > -1.5) }' ||
     fail "reopened at ${WIDTH} x ${HEIGHT}: the editor is off the face's shape"
 echo "ok: reopened at ${WIDTH} x ${HEIGHT}, the editor at the face's shape inside the size i3 left"
+stop_app || fail "Korvan did not quit cleanly the second time"
+
+# A failed JUCE assertion in either run is a fault, even when everything above looked right.
+assertions=$(cat "$out_dir/app.log" "$out_dir/app-again.log" | grep -c "JUCE Assertion failure" || true)
+if [ "$assertions" -gt 0 ]; then
+    grep -h "JUCE Assertion failure" "$out_dir/app.log" "$out_dir/app-again.log" | sort | uniq -c >&2
+    fail "$assertions JUCE assertions in Korvan's logs ($out_dir/app.log, app-again.log)"
+fi
+echo "ok: Korvan quit cleanly both times, no assertion in its logs"
 echo "screenshots: $out_dir"

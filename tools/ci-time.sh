@@ -26,8 +26,11 @@ status=0
 ) >"$log" 2>&1 || status=$?
 end=$(date +%s.%N)
 # Processor time of the whole run (ci.cpu_minutes), for comparing runs on cores that other work
-# shared: the wall-clock figure then grows, this one much less.
-read -r _ _ cpu_user cpu_system < <(awk '{ print $14, $15, $16, $17 }' /proc/$BASHPID/stat)
+# shared: the wall-clock figure then grows, this one much less. The kernel adds a process's time
+# to its parent's children's counters (cutime, cstime) once the parent has waited for it, so
+# this shell's counters now hold the subshell above and all it waited for. (Read from this
+# shell's own entry: the process substitution below is a process of its own.)
+read -r cpu_user cpu_system < <(sed 's/^.*) //' "/proc/$$/stat" | awk '{ print $14, $15 }')
 
 # .ci/run prints "ci-step: <name> <seconds>" as each step ends.
 awk '/^ci-step: / { printf "%-24s %5.1f min\n", $2, $3 / 60 }' "$log"

@@ -11,6 +11,5 @@ cd "$(dirname "$0")/.."
 build_dir="$asan_build_dir"
 KORVAN_BUILD_DIR="$build_dir" KORVAN_CMAKE_ARGS="$asan_cmake_args" ./tools/build.sh
 
-export ASAN_OPTIONS="detect_leaks=1:check_initialization_order=1:strict_init_order=1:suppressions=$PWD/tools/asan-suppressions.txt:${ASAN_OPTIONS:-}"
-export UBSAN_OPTIONS="print_stacktrace=1:${UBSAN_OPTIONS:-}"
+asan_test_environment
 ./tools/with-display.sh ctest --test-dir "$build_dir" --output-on-failure -j "$(nproc)" --timeout 600

@@ -1,20 +1,23 @@
 #!/usr/bin/env bash
 # Runs a command on a private Xvfb display without a window manager, then tears it down.
+# A server that does not come up is tried again on another number, after saying why it failed.
 set -euo pipefail
 
-display_number=$(( 90 + RANDOM % 400 ))
-while [ -e "/tmp/.X11-unix/X$display_number" ] || [ -e "/tmp/.X$display_number-lock" ]; do
-    display_number=$(( display_number + 1 ))
+x_display_caller=with-bare-display.sh
+. "$(dirname "$0")/x-display.sh"
+trap x_display_cleanup EXIT
+
+tries=3
+for try in $(seq 1 "$tries"); do
+    start_xvfb 1920x1080x24 && break
+    set_display_aside
+    if [ "$try" -eq "$tries" ]; then
+        x_display_say "no display came up in $tries tries"
+        exit 1
+    fi
+    x_display_say "trying another display ($((try + 1)) of $tries)"
 done
 
-Xvfb ":$display_number" -screen 0 1920x1080x24 -nolisten tcp >/dev/null 2>&1 &
-xvfb_pid=$!
-trap 'kill "$xvfb_pid" 2>/dev/null || true; wait 2>/dev/null || true' EXIT
-
-export DISPLAY=":$display_number"
-for _ in $(seq 1 100); do
-    [ -e "/tmp/.X11-unix/X$display_number" ] && break
-    sleep 0.05
-done
+release_set_aside
 
 "$@"

@@ -3,6 +3,7 @@
 #include <juce_events/juce_events.h>
 
 #include <functional>
+#include <utility>
 
 namespace korvan::test
 {
@@ -12,6 +13,25 @@ inline std::function<void()>& beforeEachPump()
     static std::function<void()> hook;
     return hook;
 }
+
+// While alive, pump() runs without the hook: for the tests of the editor's own wake-up of
+// stranded window events, which the hook would otherwise give in its place and so hide its faults.
+class ScopedNoPumpHook
+{
+public:
+    ScopedNoPumpHook()
+        : saved (std::exchange (beforeEachPump(), nullptr))
+    {
+    }
+
+    ~ScopedNoPumpHook() { beforeEachPump() = std::move (saved); }
+
+    ScopedNoPumpHook (const ScopedNoPumpHook&) = delete;
+    ScopedNoPumpHook& operator= (const ScopedNoPumpHook&) = delete;
+
+private:
+    std::function<void()> saved;
+};
 
 // Lets the message thread run what is queued (timers, async updates, window events) for a while.
 inline void pump (int milliseconds = 50)

@@ -103,6 +103,10 @@ void openSettleAndClose()
 
 TEST (StandaloneWindowInWindow, EditorSettlesAtTheSizeTheWindowManagerImposes)
 {
+    // The editor itself must wake JUCE for the manager's resize: the test loop's nudge would do
+    // it too and hide a fault there.
+    const korvan::test::ScopedNoPumpHook editorWakesItself;
+
     // The first run, then a second with the size the first one stored on closing.
     KorvanAudioProcessor::getSettingsFileLocation().deleteFile();
     {
