@@ -22,6 +22,8 @@ import time
 import xml.etree.ElementTree as ET
 import zlib
 
+from bare_display import BareDisplay
+
 BINARY = None
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 SEED_STATE = os.path.join(ROOT, "fuzz", "corpus", "state", "Aggression.bin")
@@ -106,27 +108,6 @@ def write_bytes(path, data):
     os.makedirs(os.path.dirname(path), exist_ok=True)
     with open(path, "wb") as f:
         f.write(data)
-
-
-class Display:
-    """A bare Xvfb screen: no window manager, so the window keeps the size the app asks for."""
-
-    def __init__(self, width, height):
-        self.width, self.height = width, height
-        number = 500 + random.randrange(400)
-        while os.path.exists("/tmp/.X11-unix/X%d" % number) or os.path.exists("/tmp/.X%d-lock" % number):
-            number += 1
-        self.name = ":%d" % number
-        self.process = subprocess.Popen(["Xvfb", self.name, "-screen", "0", "%dx%dx24" % (width, height), "-nolisten", "tcp"],
-                                        stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-        for _ in range(100):
-            if os.path.exists("/tmp/.X11-unix/X%d" % number):
-                break
-            time.sleep(0.05)
-
-    def close(self):
-        self.process.terminate()
-        self.process.wait()
 
 
 class App:
@@ -386,7 +367,7 @@ def main():
         if chosen and name not in chosen:
             continue
         home = tempfile.mkdtemp(prefix="korvan-settings-check-")
-        display = Display(width, height)
+        display = BareDisplay(width, height)
         check = Check()
         try:
             make(*args)(home, display, check)

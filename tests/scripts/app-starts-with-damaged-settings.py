@@ -10,7 +10,6 @@ Runs on a bare Xvfb screen of its own; prints one line per start, exits non-zero
 """
 
 import os
-import random
 import shutil
 import signal
 import struct
@@ -19,6 +18,9 @@ import sys
 import tempfile
 import time
 import zlib
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "tools"))
+from bare_display import BareDisplay  # noqa: E402
 
 SCREEN = (1280, 800)
 WINDOW_BOUND_S = 60   # generous for a loaded machine; a good start takes a second or two
@@ -93,23 +95,6 @@ def write(path, data):
     os.makedirs(os.path.dirname(path), exist_ok=True)
     with open(path, "wb") as f:
         f.write(data)
-
-
-class Display:
-    def __init__(self):
-        number = 500 + random.randrange(400)
-        while os.path.exists("/tmp/.X11-unix/X%d" % number) or os.path.exists("/tmp/.X%d-lock" % number):
-            number += 1
-        self.name = ":%d" % number
-        self.process = subprocess.Popen(["Xvfb", self.name, "-screen", "0", "%dx%dx24" % SCREEN, "-nolisten", "tcp"],
-                                        stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-        end = time.time() + 30
-        while time.time() < end and not os.path.exists("/tmp/.X11-unix/X%d" % number):
-            time.sleep(0.05)
-
-    def close(self):
-        self.process.terminate()
-        self.process.wait()
 
 
 def xdotool(display, *args):
@@ -211,7 +196,7 @@ def run_row(binary, display, defaults, which, what, make):
 def main():
     binary = sys.argv[1]
     chosen = sys.argv[2:]
-    display = Display()
+    display = BareDisplay(*SCREEN)
     failed = 0
     try:
         defaults = start_without_settings(binary, display)
