@@ -1,5 +1,7 @@
 #include "DisplayServer.h"
 
+#include "MessageLoop.h"
+
 // Kept apart from the tests: Xlib's macros (KeyPress, None, Bool ...) clash with JUCE's names.
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
@@ -64,5 +66,20 @@ void nudgeWindows()
         }
     }
     XFlush (display);
+}
+
+bool settleWindow (juce::Component& window)
+{
+    auto size = window.getScreenBounds();
+    const auto sizeKept = pumpUntil ([&]
+                                     {
+                                         pump (200);
+                                         const auto now = window.getScreenBounds();
+                                         const auto same = now == size;
+                                         size = now;
+                                         return same; });
+
+    return sizeKept && pumpUntil ([&]
+                                  { return window.getPeer() != nullptr && window.getPeer()->isFocused(); });
 }
 } // namespace korvan::test

@@ -15,4 +15,9 @@ juce::Colour screenColourAt (juce::Component& component, juce::Point<int> point)
     desktop the mouse keeps data coming; on the idle test display nothing does, so the tests'
     message loop sends this before each turn (UI test binaries only: it needs JUCE's Desktop). */
 void nudgeWindows();
+
+/** Waits until a window has kept its size for a moment (a window manager settles a new window in
+    steps, and may hand the focus over again as it does) and then has the focus. False when either
+    has not happened within the pumpUntil bound. */
+bool settleWindow (juce::Component& window);
 } // namespace korvan::test

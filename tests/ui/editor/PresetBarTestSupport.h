@@ -6,22 +6,14 @@
 
 #include "EditorTestSupport.h"
 
+#include "tests/support/DisplayServer.h"
+
 #include <juce_gui_basics/juce_gui_basics.h>
 
 #include <functional>
 
 namespace korvan::test
 {
-/** Waits until a window has the focus and has not changed size for a moment. */
-inline bool settleWindow (juce::Component& window)
-{
-    for (auto size = window.getScreenBounds(); pumpMessages (200), size != window.getScreenBounds();)
-        size = window.getScreenBounds();
-
-    return pumpUntil ([&]
-                      { return window.getPeer() != nullptr && window.getPeer()->isFocused(); });
-}
-
 /** A left-button press and release at a point of a component that is on the desktop or inside
     a component that is. */
 inline void clickAt (juce::Component& component, juce::Point<int> position)

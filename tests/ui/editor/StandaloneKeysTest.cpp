@@ -4,6 +4,8 @@
 
 #include "RealInput.h"
 
+#include "tests/support/DisplayServer.h"
+
 #include "processor/KorvanAudioProcessor.h"
 
 #include <juce_audio_plugin_client/juce_audio_plugin_client.h>
@@ -44,10 +46,7 @@ struct AppWindow
     bool ready()
     {
         window->toFront (true);
-        for (auto bounds = window->getScreenBounds(); korvan::test::pump (200), bounds != window->getScreenBounds();)
-            bounds = window->getScreenBounds();
-        return pumpUntil ([&]
-                          { return focused(); });
+        return korvan::test::settleWindow (*window);
     }
 
     /** A point of the title bar clear of its buttons. */

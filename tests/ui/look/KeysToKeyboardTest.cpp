@@ -4,6 +4,7 @@
 
 #include "ui/look/KeysToKeyboard.h"
 
+#include "tests/support/DisplayServer.h"
 #include "tests/support/MessageLoop.h"
 #include "tests/ui/editor/RealInput.h"
 
@@ -63,10 +64,7 @@ struct Window : juce::Component
         // Asked for as a click on the window would, and waited for once the window manager has
         // settled the window's size (it hands the focus over again as it does).
         toFront (true);
-        for (auto bounds = getScreenBounds(); korvan::test::pump (200), bounds != getScreenBounds();)
-            bounds = getScreenBounds();
-        return pumpUntil ([&]
-                          { return focused(); });
+        return korvan::test::settleWindow (*this);
     }
 
     bool noteOn() const { return state.isNoteOn (1, real::noteOfA); }
