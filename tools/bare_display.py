@@ -63,6 +63,34 @@ class BareDisplay:
         self.name = ":" + number.decode().strip()
         return True
 
+    def xdotool(self, *args):
+        return subprocess.run(["xdotool"] + list(args), env=dict(os.environ, DISPLAY=self.name),
+                              capture_output=True, text=True).stdout
+
+    def geometry(self, window):
+        """A window's x, y, width and height, or None when it is gone."""
+        try:
+            shell = dict(line.split("=", 1) for line in self.xdotool("getwindowgeometry", "--shell", window).split())
+            return int(shell["X"]), int(shell["Y"]), int(shell["WIDTH"]), int(shell["HEIGHT"])
+        except (KeyError, ValueError):
+            return None
+
+    def wait_for_window(self, process, title, seconds):
+        """The id of the process's main window once it is shown and has kept its place and size
+        over a few polls (an app may size and place its window after mapping it), or None."""
+        end = time.time() + seconds
+        last, same = None, 0
+        while time.time() < end and process.poll() is None:
+            ids = self.xdotool("search", "--onlyvisible", "--name", "^%s$" % title).split()
+            if ids:
+                now = self.geometry(ids[-1])
+                same = same + 1 if now is not None and now == last else 0
+                last = now
+                if same >= 5:
+                    return ids[-1]
+            time.sleep(0.1)
+        return None
+
     def close(self):
         self.process.terminate()
         self.process.wait()

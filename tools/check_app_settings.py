@@ -120,25 +120,12 @@ class App:
         self.window = None
 
     def xdotool(self, *args):
-        return subprocess.run(["xdotool"] + list(args), env=dict(os.environ, DISPLAY=self.display.name),
-                              capture_output=True, text=True).stdout
+        return self.display.xdotool(*args)
 
     def wait_for_window(self, seconds=30):
-        """Waits until the main window is shown and has kept its place and size over a few polls
-        (the app sizes and places it after mapping it)."""
-        end = time.time() + seconds
-        last, same = None, 0
-        while time.time() < end and self.process.poll() is None:
-            ids = self.xdotool("search", "--onlyvisible", "--name", "^Korvan$").split()
-            if ids:
-                self.window = ids[-1]
-                now = self.geometry_or_none()
-                same = same + 1 if now is not None and now == last else 0
-                last = now
-                if same >= 5:
-                    return True
-            time.sleep(0.1)
-        return False
+        """Waits until the main window is shown and settled."""
+        self.window = self.display.wait_for_window(self.process, "Korvan", seconds)
+        return self.window is not None
 
     def visible_windows(self):
         """The app's windows on screen: the main window, and a menu while one is open."""
@@ -175,14 +162,7 @@ class App:
         return None
 
     def geometry(self):
-        shell = dict(line.split("=", 1) for line in self.xdotool("getwindowgeometry", "--shell", self.window).split())
-        return int(shell["X"]), int(shell["Y"]), int(shell["WIDTH"]), int(shell["HEIGHT"])
-
-    def geometry_or_none(self):
-        try:
-            return self.geometry()
-        except (KeyError, ValueError):
-            return None
+        return self.display.geometry(self.window)
 
     def stop(self, sig, seconds=20):
         self.process.send_signal(sig)

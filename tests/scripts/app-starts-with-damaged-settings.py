@@ -97,33 +97,10 @@ def write(path, data):
         f.write(data)
 
 
-def xdotool(display, *args):
-    return subprocess.run(["xdotool"] + list(args), env=dict(os.environ, DISPLAY=display.name),
-                          capture_output=True, text=True).stdout
-
-
-def geometry(display, window):
-    try:
-        shell = dict(line.split("=", 1) for line in xdotool(display, "getwindowgeometry", "--shell", window).split())
-        return int(shell["X"]), int(shell["Y"]), int(shell["WIDTH"]), int(shell["HEIGHT"])
-    except (KeyError, ValueError):
-        return None
-
-
 def wait_for_window(display, process):
-    """The main window once shown and settled (the app sizes and places it after mapping it)."""
-    end = time.time() + WINDOW_BOUND_S
-    last, same = None, 0
-    while time.time() < end and process.poll() is None:
-        ids = xdotool(display, "search", "--onlyvisible", "--name", "^Korvan$").split()
-        if ids:
-            now = geometry(display, ids[-1])
-            same = same + 1 if now is not None and now == last else 0
-            last = now
-            if same >= 5:
-                return now
-        time.sleep(0.1)
-    return None
+    """The main window's place and size once shown and settled, or None."""
+    window = display.wait_for_window(process, "Korvan", WINDOW_BOUND_S)
+    return display.geometry(window) if window is not None else None
 
 
 def start_without_settings(binary, display):
