@@ -1,14 +1,13 @@
 #include "processor/SettingsFiles.h"
 
+#include "processor/UntrustedState.h"
+
 #include <juce_data_structures/juce_data_structures.h>
 
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
-#include <fcntl.h>
 #include <iostream>
-#include <sys/stat.h>
-#include <unistd.h>
 
 namespace
 {
@@ -19,65 +18,30 @@ constexpr const char* plainMagic = "PROP";
 constexpr const char* compressedMagic = "CPRP";
 constexpr const char* rootTag = "PROPERTIES";
 
-Damage damageOfStatus (const struct stat& status)
+// The file's bytes, read as a preset file is: never waiting on a pipe or a device, never past
+// the cap. `found` stays false for a missing file or a folder.
+Damage readBytes (const juce::File& file, std::vector<char>& bytes, bool& found)
 {
-    if (! S_ISREG (status.st_mode))
-        return Damage::notRegularFile;
-    if (status.st_size > SettingsFiles::maximumBytes)
-        return Damage::tooLarge;
-    return Damage::none;
-}
-
-// The file's bytes, read without waiting: a pipe or a device is refused before it is opened,
-// and again on what was opened, in case the path changed in between. `found` stays false for a
-// missing file or a folder.
-Damage readBytes (const juce::File& file, juce::MemoryBlock& bytes, bool& found)
-{
-    const auto path = file.getFullPathName();
-    struct stat status
+    using tarn::untrusted::FileProblem;
+    auto read = tarn::untrusted::readFileBytes (file, SettingsFiles::maximumBytes);
+    switch (read.problem)
     {
-    };
-    if (::stat (path.toRawUTF8(), &status) != 0)
-        return errno == ENOENT ? Damage::none : Damage::unreadable;
-    if (S_ISDIR (status.st_mode))
-        return Damage::none;
-    if (const auto damage = damageOfStatus (status); damage != Damage::none)
-        return damage;
-
-    const int descriptor = ::open (path.toRawUTF8(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-    if (descriptor < 0)
-        return Damage::unreadable;
-    const juce::ScopeGuard closeDescriptor { [descriptor]
-                                             { ::close (descriptor); } };
-
-    if (::fstat (descriptor, &status) != 0)
-        return Damage::unreadable;
-    if (const auto damage = damageOfStatus (status); damage != Damage::none)
-        return damage;
-
-    // One byte more than allowed is asked for, to see a file that grew since.
-    bytes.setSize ((size_t) SettingsFiles::maximumBytes + 1);
-    size_t used = 0;
-    while (used < bytes.getSize())
-    {
-        const auto got = ::read (descriptor, static_cast<char*> (bytes.getData()) + used, bytes.getSize() - used);
-        if (got == 0)
+        case FileProblem::none:
+            bytes = std::move (read.bytes);
+            found = true;
+            return Damage::none;
+        case FileProblem::missing:
+            return read.error == ENOENT ? Damage::none : Damage::unreadable;
+        case FileProblem::folder:
+            return Damage::none;
+        case FileProblem::notRegularFile:
+            return Damage::notRegularFile;
+        case FileProblem::tooLarge:
+            return Damage::tooLarge;
+        case FileProblem::unreadable:
             break;
-        if (got < 0)
-        {
-            if (errno == EINTR)
-                continue;
-            return Damage::unreadable;
-        }
-        used += (size_t) got;
     }
-
-    if (used > (size_t) SettingsFiles::maximumBytes)
-        return Damage::tooLarge;
-
-    bytes.setSize (used);
-    found = true;
-    return Damage::none;
+    return Damage::unreadable;
 }
 
 // JUCE's binary body: a count, then that many pairs of non-empty key and value, each ended by
@@ -279,13 +243,13 @@ juce::File SettingsFiles::clearWayFor (const juce::File& file)
 
 SettingsFiles::Damage SettingsFiles::damageOf (const juce::File& file)
 {
-    juce::MemoryBlock bytes;
+    std::vector<char> bytes;
     bool found = false;
     if (const auto damage = readBytes (file, bytes, found); damage != Damage::none || ! found)
         return damage;
 
-    const auto* data = static_cast<const char*> (bytes.getData());
-    const auto size = bytes.getSize();
+    const auto* data = bytes.data();
+    const auto size = bytes.size();
     if (size >= 4 && std::memcmp (data, compressedMagic, 4) == 0)
         return damageOfCompressed (data + 4, size - 4);
     if (size >= 4 && std::memcmp (data, plainMagic, 4) == 0)

@@ -256,19 +256,19 @@ namespace
         return juce::String (juce::CharPointer_UTF32 (characters.data()));
     }
 
-    FileProblem problemOf (const struct stat& status)
+    FileProblem problemOf (const struct stat& status, int maximumBytes)
     {
         if (S_ISDIR (status.st_mode))
             return FileProblem::folder;
         if (! S_ISREG (status.st_mode))
             return FileProblem::notRegularFile;
-        if (status.st_size > maximumDocumentBytes)
+        if (status.st_size > maximumBytes)
             return FileProblem::tooLarge;
         return FileProblem::none;
     }
 } // namespace
 
-FileText readFile (const juce::File& file)
+FileBytes readFileBytes (const juce::File& file, int maximumBytes)
 {
     const auto path = file.getFullPathName();
     if (path.isEmpty())
@@ -282,7 +282,7 @@ FileText readFile (const juce::File& file)
     };
     if (::stat (path.toRawUTF8(), &status) != 0)
         return { {}, errno == ENOENT || errno == ENOTDIR ? FileProblem::missing : FileProblem::unreadable, errno };
-    if (const auto problem = problemOf (status); problem != FileProblem::none)
+    if (const auto problem = problemOf (status, maximumBytes); problem != FileProblem::none)
         return { {}, problem, 0 };
 
     const int descriptor = ::open (path.toRawUTF8(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
@@ -293,7 +293,7 @@ FileText readFile (const juce::File& file)
 
     if (::fstat (descriptor, &status) != 0)
         return { {}, FileProblem::unreadable, errno };
-    if (const auto problem = problemOf (status); problem != FileProblem::none)
+    if (const auto problem = problemOf (status, maximumBytes); problem != FileProblem::none)
         return { {}, problem, 0 };
 
     // One byte more than allowed is read, to see a file that grew since.
@@ -303,9 +303,9 @@ FileText readFile (const juce::File& file)
     {
         if (used == bytes.size())
         {
-            if (used > (size_t) maximumDocumentBytes)
+            if (used > (size_t) maximumBytes)
                 return { {}, FileProblem::tooLarge, 0 };
-            bytes.resize (juce::jmin (bytes.size() * 2, (size_t) maximumDocumentBytes + 1));
+            bytes.resize (juce::jmin (bytes.size() * 2, (size_t) maximumBytes + 1));
         }
 
         const auto got = ::read (descriptor, bytes.data() + used, bytes.size() - used);
@@ -320,10 +320,19 @@ FileText readFile (const juce::File& file)
         used += (size_t) got;
     }
 
-    if (used > (size_t) maximumDocumentBytes)
+    if (used > (size_t) maximumBytes)
         return { {}, FileProblem::tooLarge, 0 };
 
-    return { textOfBytes (bytes.data(), (int) used), FileProblem::none, 0 };
+    bytes.resize (used);
+    return { std::move (bytes), FileProblem::none, 0 };
+}
+
+FileText readFile (const juce::File& file)
+{
+    const auto read = readFileBytes (file, maximumDocumentBytes);
+    if (read.problem != FileProblem::none)
+        return { {}, read.problem, read.error };
+    return { textOfBytes (read.bytes.data(), (int) read.bytes.size()), FileProblem::none, 0 };
 }
 
 juce::String textOfFile (const juce::File& file)

@@ -3,6 +3,7 @@
 #include <juce_data_structures/juce_data_structures.h>
 
 #include <memory>
+#include <vector>
 
 // The one way text from outside (a saved state, a preset file) becomes a parameter tree:
 // block or file -> text -> document -> clean tree. Each step refuses what no Korvan file
@@ -52,6 +53,17 @@ struct FileText
     FileProblem problem = FileProblem::none;
     int error = 0; // errno of an unreadable file
 };
+
+struct FileBytes
+{
+    std::vector<char> bytes;
+    FileProblem problem = FileProblem::none;
+    int error = 0; // errno of a missing or unreadable file
+};
+
+// A regular file's bytes (links followed), read without waiting: a pipe or a device is never
+// read, and a file larger than maximumBytes is not read at all.
+FileBytes readFileBytes (const juce::File& file, int maximumBytes);
 
 // A regular file's text (links followed) as JUCE's loadFileAsString reads it (UTF-16 with a
 // byte-order mark, UTF-8, else Windows-1252), except that UTF-8 in longer forms counts as not
