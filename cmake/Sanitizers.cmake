@@ -31,12 +31,24 @@ if(KORVAN_TSAN)
 endif()
 
 # Everything gets libFuzzer's coverage hooks, the tests too (they run with them, so one tree serves
-# both); only the fuzz targets link libFuzzer's main.
+# both); only the fuzz targets link libFuzzer's main. Tracing each comparison costs far more: the
+# render and window tests ran two to three times slower with it. So it is left to the code that
+# reads the fuzzers' inputs (korvan_trace_comparisons), where it finds the values a reader expects.
 if(KORVAN_FUZZ)
     if(NOT CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
         message(FATAL_ERROR "KORVAN_FUZZ needs clang (configure with CC=clang CXX=clang++)")
     endif()
-    add_compile_options(-fsanitize=fuzzer-no-link ${korvan_asan_ubsan} -fno-omit-frame-pointer -gline-tables-only)
+    add_compile_options(-fsanitize=fuzzer-no-link -fno-sanitize-coverage=trace-cmp ${korvan_asan_ubsan}
+        -fno-omit-frame-pointer -gline-tables-only)
     add_link_options(${korvan_asan_ubsan})
 endif()
+endfunction()
+
+# korvan_trace_comparisons(<sources>): in the KORVAN_FUZZ tree, these sources report their
+# comparisons to libFuzzer too. Call it after any other setting of their COMPILE_OPTIONS, from the
+# directory that adds them.
+function(korvan_trace_comparisons)
+    if(KORVAN_FUZZ)
+        set_property(SOURCE ${ARGN} APPEND PROPERTY COMPILE_OPTIONS -fsanitize-coverage=trace-cmp)
+    endif()
 endfunction()

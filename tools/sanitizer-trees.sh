@@ -2,8 +2,8 @@
 #
 # One clang tree, build-asan/ (or $KORVAN_ASAN_BUILD_DIR), serves every test under AddressSanitizer
 # and UBSan and both fuzz targets, so JUCE and Korvan are compiled once for all of them:
-# everything in it carries libFuzzer's coverage hooks, and only the fuzz targets link libFuzzer's
-# main. build-tsan/ (or $KORVAN_TSAN_BUILD_DIR) holds the ThreadSanitizer build of the tests that
+# everything in it carries libFuzzer's coverage hooks (comparison tracing only where inputs are
+# read, see cmake/Sanitizers.cmake), and only the fuzz targets link libFuzzer's main. build-tsan/ (or $KORVAN_TSAN_BUILD_DIR) holds the ThreadSanitizer build of the tests that
 # tools/test-tsan.sh runs. Both use clang, which compiles sanitized code about twice as fast as gcc.
 asan_build_dir="${KORVAN_ASAN_BUILD_DIR:-${KORVAN_FUZZ_BUILD_DIR:-build-asan}}"
 asan_cmake_args="-DKORVAN_FUZZ=ON -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++"
