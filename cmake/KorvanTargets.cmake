@@ -12,6 +12,13 @@ function(korvan_warnings)
     set_property(SOURCE ${ARGN} APPEND PROPERTY COMPILE_OPTIONS ${flags})
 endfunction()
 
+# The same warnings on a whole target, whose sources may then compile a few to a batch (unity):
+# per-source options keep a source out of the batches.
+function(korvan_target_warnings target)
+    get_target_property(flags juce::juce_recommended_warning_flags INTERFACE_COMPILE_OPTIONS)
+    target_compile_options(${target} PRIVATE ${flags})
+endfunction()
+
 # A tool, test, benchmark or support library on korvan_core: it sees the JUCE headers and
 # definitions the library was built with, its own sources get the warnings, and it is optimised
 # as the library is.
@@ -20,8 +27,6 @@ function(korvan_link_core target)
     target_include_directories(${target} PRIVATE $<TARGET_PROPERTY:korvan_core,INCLUDE_DIRECTORIES>)
     target_compile_definitions(${target} PRIVATE $<TARGET_PROPERTY:korvan_core,COMPILE_DEFINITIONS>)
     korvan_optimise(${target})
-    # All of such a target's sources are Korvan's own, so the warnings go on the target: per-source
-    # options would keep its sources out of batched (unity) compilation.
-    get_target_property(flags juce::juce_recommended_warning_flags INTERFACE_COMPILE_OPTIONS)
-    target_compile_options(${target} PRIVATE ${flags})
+    # All of such a target's sources are Korvan's own.
+    korvan_target_warnings(${target})
 endfunction()
