@@ -6,14 +6,9 @@ function(korvan_optimise target)
     target_compile_options(${target} PRIVATE $<$<CONFIG:Release>:-O2>)
 endfunction()
 
-# JUCE's recommended warnings, for Korvan's own sources only (JUCE's are compiled without them).
-function(korvan_warnings)
-    get_target_property(flags juce::juce_recommended_warning_flags INTERFACE_COMPILE_OPTIONS)
-    set_property(SOURCE ${ARGN} APPEND PROPERTY COMPILE_OPTIONS ${flags})
-endfunction()
-
-# The same warnings on a whole target, whose sources may then compile a few to a batch (unity):
-# per-source options keep a source out of the batches.
+# JUCE's recommended warnings, on a whole target, whose sources may then compile a few to a batch
+# (unity): per-source options would keep a source out of the batches. JUCE's own sources in a
+# target are compiled with -w (CMakeLists.txt), so the warnings reach Korvan's sources only.
 function(korvan_target_warnings target)
     get_target_property(flags juce::juce_recommended_warning_flags INTERFACE_COMPILE_OPTIONS)
     target_compile_options(${target} PRIVATE ${flags})
